@@ -10,7 +10,8 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 
-// A one-line edit with its label above it.
+// A one-line edit with its label above it; both are children of the edit's
+// group box.
 struct TLabeledEdit {
   QLabel* EditLabel = nullptr;
   QLineEdit* Edit = nullptr;
@@ -27,6 +28,11 @@ class TfrmOptions : public QWidget {
   QSlider* TrackBar1;  // horizontal, 0 to 100
   QPushButton *Button1, *Button2, *Button3, *Button4;
   TLabeledEdit LabeledEdit1, LabeledEdit2;
+
+  void FormResize();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 };
 
 extern TfrmOptions* frmOptions;

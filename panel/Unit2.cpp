@@ -1,0 +1,133 @@
+#include "Unit2.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSlider>
+
+#include "DesignScale.h"
+
+TfrmOptions* frmOptions = nullptr;
+
+namespace {
+// The panel is laid out at 120 pixels per inch in a font whose line of text
+// is 16 pixels high.
+constexpr quelmar::DesignDensity PanelDesign{120, 14, 16};
+
+QGroupBox* NewGroupBox(QWidget* parent, const char* name, const QString& caption, QRect bounds) {
+  auto* box = new QGroupBox(caption, parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setGeometry(bounds);
+  return box;
+}
+
+QCheckBox* NewCheckBox(QWidget* parent, const char* name, const QString& caption, bool checked,
+                       QRect bounds) {
+  auto* check = new QCheckBox(caption, parent);
+  check->setObjectName(QString::fromLatin1(name));
+  check->setChecked(checked);
+  check->setGeometry(bounds);
+  return check;
+}
+
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption, QRect bounds) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  // No button of the panel reacts to Enter or Escape on its own.
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  button->setGeometry(bounds);
+  return button;
+}
+
+// The label sits above the edit, 3 pixels clear of it, flush with its left edge.
+TLabeledEdit NewLabeledEdit(QWidget* parent, const char* name, const QString& label, const QString& text,
+                            QRect bounds, int labelWidth) {
+  constexpr int LabelHeight = 16, LabelSpacing = 3;
+  TLabeledEdit result;
+  result.Edit = new QLineEdit(text, parent);
+  result.Edit->setObjectName(QString::fromLatin1(name));
+  result.Edit->setGeometry(bounds);
+  result.EditLabel = new QLabel(label, parent);
+  result.EditLabel->setObjectName(QString::fromLatin1(name) + QStringLiteral("Label"));
+  result.EditLabel->setBuddy(result.Edit);
+  result.EditLabel->setGeometry(bounds.x(), bounds.y() - LabelHeight - LabelSpacing, labelWidth,
+                                LabelHeight);
+  return result;
+}
+}  // namespace
+
+TfrmOptions::TfrmOptions(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("frmOptions"));
+  setWindowTitle(QStringLiteral("Настройки"));
+
+  GroupBox1 = NewGroupBox(this, "GroupBox1", QStringLiteral(" Плоскости "), {10, 10, 100, 109});
+  CheckBox1 = NewCheckBox(GroupBox1, "CheckBox1", QStringLiteral("XY"), false, {10, 20, 70, 21});
+  CheckBox2 = NewCheckBox(GroupBox1, "CheckBox2", QStringLiteral("YZ"), false, {10, 49, 70, 21});
+  CheckBox3 = NewCheckBox(GroupBox1, "CheckBox3", QStringLiteral("XZ"), true, {10, 79, 70, 21});
+
+  GroupBox2 = NewGroupBox(this, "GroupBox2", QStringLiteral(" Оси "), {128, 10, 100, 109});
+  CheckBox4 = NewCheckBox(GroupBox2, "CheckBox4", QStringLiteral("X"), false, {10, 20, 70, 21});
+  CheckBox5 = NewCheckBox(GroupBox2, "CheckBox5", QStringLiteral("Y"), false, {10, 49, 70, 21});
+  CheckBox6 = NewCheckBox(GroupBox2, "CheckBox6", QStringLiteral("Z"), false, {10, 79, 70, 21});
+
+  GroupBox7 = NewGroupBox(this, "GroupBox7", QStringLiteral("Поле"), {10, 128, 218, 50});
+  CheckBox8 = NewCheckBox(GroupBox7, "CheckBox8", QStringLiteral("Отображать потенциалы"), false,
+                          {10, 20, 198, 21});
+
+  GroupBox3 = NewGroupBox(this, "GroupBox3", QStringLiteral(" Дистанция: 50 "), {10, 187, 218, 80});
+  TrackBar1 = new QSlider(Qt::Horizontal, GroupBox3);
+  TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
+  TrackBar1->setRange(0, 100);
+  TrackBar1->setSingleStep(1);
+  TrackBar1->setPageStep(2);
+  TrackBar1->setTickPosition(QSlider::TicksBelow);
+  TrackBar1->setTickInterval(1);
+  TrackBar1->setValue(50);
+  TrackBar1->setGeometry(10, 30, 198, 40);
+
+  GroupBox4 = NewGroupBox(this, "GroupBox4", QStringLiteral(" Вычисления "), {10, 276, 218, 158});
+  Button1 = NewButton(GroupBox4, "Button1", QStringLiteral("Пуск!"), {10, 30, 198, 30});
+  Button2 = NewButton(GroupBox4, "Button2", QStringLiteral("Пауза"), {10, 69, 198, 31});
+  Button3 = NewButton(GroupBox4, "Button3", QStringLiteral("Стоп"), {10, 108, 198, 31});
+
+  GroupBox5 = NewGroupBox(this, "GroupBox5", QStringLiteral(" Напряжение "), {10, 443, 218, 90});
+  LabeledEdit1 = NewLabeledEdit(GroupBox5, "LabeledEdit1", QStringLiteral("На катоде"),
+                                QStringLiteral("-1"), {10, 49, 90, 24}, 70);
+  LabeledEdit2 = NewLabeledEdit(GroupBox5, "LabeledEdit2", QStringLiteral("На аноде"),
+                                QStringLiteral("20"), {118, 49, 90, 24}, 62);
+
+  GroupBox6 = NewGroupBox(this, "GroupBox6", QStringLiteral(" Вращение "), {10, 542, 218, 70});
+  CheckBox7 = NewCheckBox(GroupBox6, "CheckBox7", QStringLiteral("Вращать"), false, {10, 30, 159, 20});
+
+  Button4 = NewButton(this, "Button4", QStringLiteral("О программе"), {10, 620, 109, 31});
+
+  // Tab order: the group boxes from top to bottom except that the field box
+  // comes last, after the about button; inside a box, its controls in order.
+  QWidget* const tabOrder[] = {CheckBox1, CheckBox2,          CheckBox3,          CheckBox4,
+                               CheckBox5, CheckBox6,          TrackBar1,          Button1,
+                               Button2,   Button3,            LabeledEdit1.Edit,  LabeledEdit2.Edit,
+                               CheckBox7, Button4,            CheckBox8};
+  for (std::size_t k = 1; k < std::size(tabOrder); ++k) setTabOrder(tabOrder[k - 1], tabOrder[k]);
+
+  quelmar::ScaleToScreen(*this, PanelDesign);
+
+  // The outer size is never scaled: the strip is 200 pixels wide.
+  setGeometry(941, 130, 200, 656);
+}
+
+void TfrmOptions::FormResize() {
+  // The about button keeps to the bottom edge and spans the width, with
+  // the margins of the layout.
+  Button4->setGeometry(Button4->x(), height() - Button4->height() - 8, width() - 16, Button4->height());
+}
+
+void TfrmOptions::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FormResize();
+}
