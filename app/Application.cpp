@@ -32,7 +32,8 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   } catch (...) {
     HandleException(QStringLiteral("Unknown exception"));
   }
-  return false;
+  return true;  // the handler ran, and failed; nobody else is to have the event
+
 }
 
 void Application::HandleException(const QString& message) {
