@@ -33,7 +33,6 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     HandleException(QStringLiteral("Unknown exception"));
   }
   return true;  // the handler ran, and failed; nobody else is to have the event
-
 }
 
 void Application::HandleException(const QString& message) {
