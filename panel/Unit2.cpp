@@ -1,12 +1,12 @@
 #include "Unit2.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSlider>

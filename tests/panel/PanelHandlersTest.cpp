@@ -16,6 +16,7 @@
 #include "panel/ConvertError.h"
 #include "panel/Unit2.h"
 #include "panel/Unit3.h"
+#include "tests/view/GuiTest.h"
 #include "view/Unit1.h"
 
 namespace {
@@ -38,6 +39,8 @@ class PanelHandlersTest : public QObject {
   QLineEdit& Cathode() { return *frmOptions->LabeledEdit1.Edit; }
   QLineEdit& Anode() { return *frmOptions->LabeledEdit2.Edit; }
 
+  std::unique_ptr<quelmar::ProgramWindows> windows;
+
   // The start button's error, or an empty text when it started.
   QString Start() {
     try {
@@ -48,21 +51,33 @@ class PanelHandlersTest : public QObject {
     return {};
   }
 
+  guitest::SeenBox seen;
+
+  // Presses the start button as the user does and reads the error box that
+  // the application's error path shows for it.
+  const guitest::SeenBox& ClickStartExpectingError() {
+    seen = {};
+    guitest::WatchNextBox(seen);
+    QTest::mouseClick(frmOptions->Button1, Qt::LeftButton);
+    return seen;
+  }
+
  private slots:
+  void initTestCase() { windows = guitest::StartProgram(); }
+  void cleanupTestCase() { windows.reset(); }
+
   void init() {
     QLocale::setDefault(QLocale::c());
-    Form1 = new TForm1;
-    frmOptions = new TfrmOptions;
-    frmAbout = new TfrmAbout;
+    guitest::ResetView();
+    // Frames are drawn by hand here, one at a time.
+    Form1->Timer1.stop();
+    Cathode().setText(QStringLiteral("-1"));
+    Anode().setText(QStringLiteral("20"));
+    frmAbout->hide();
   }
   void cleanup() {
-    delete frmAbout;
-    delete frmOptions;
-    delete Form1;
-    frmAbout = nullptr;
-    frmOptions = nullptr;
-    Form1 = nullptr;
     QLocale::setDefault(QLocale::c());
+    Form1->Timer1.start();
   }
 
   void start_withInitialFields() {
@@ -114,16 +129,32 @@ class PanelHandlersTest : public QObject {
   }
 
   void stop_clearsTheSwarmAndKeepsTheField() {
-    Start();
-    for (int k = 0; k < 4; ++k) Form1->DrawFrame();
-    frmOptions->Button3Click();
+    const QImage sceneOnly = guitest::Frame().Image;
+    QTest::mouseClick(frmOptions->Button1, Qt::LeftButton);
+    QVERIFY(Form1->Running);
+    for (int k = 0; k < 40; ++k) Form1->DrawFrame();
+    QCOMPARE(Sim().Count, 40);
+    QVERIFY(guitest::Frame().Image != sceneOnly);  // the electrons show
+
+    QTest::mouseClick(frmOptions->Button3, Qt::LeftButton);
     QVERIFY(!Form1->Running);
     QCOMPARE(Sim().Count, 0);
     QVERIFY(Sim().Items.empty());
     QCOMPARE(Sim().Scale, 12.75);
     QVERIFY(SameGrid(Sim().Potential, Solved(-1, 20)));
-    Form1->DrawFrame();
+    QCOMPARE(guitest::Frame().Image, sceneOnly);
     QCOMPARE(Sim().Count, 0);
+  }
+
+  void pause_drawsOnlyTheScene() {
+    frmOptions->CheckBox8->setChecked(true);  // not even the potential map
+    const QImage sceneOnly = guitest::Frame().Image;
+    QCOMPARE(Start(), QString());
+    for (int k = 0; k < 40; ++k) Form1->DrawFrame();
+    QTest::mouseClick(frmOptions->Button2, Qt::LeftButton);
+    QVERIFY(!Form1->Running);
+    QCOMPARE(guitest::Frame().Image, sceneOnly);
+    QCOMPARE(Sim().Count, 40);
   }
 
   void badVoltage_isReportedAndChangesNothing_data() {
@@ -131,7 +162,7 @@ class PanelHandlersTest : public QObject {
     QTest::addColumn<QString>("anode");
     QTest::addColumn<QString>("message");
     const auto bad = [](const QString& text) {
-      return QStringLiteral("'%1' is not a valid floating point value").arg(text);
+      return QStringLiteral("'%1' is not a valid floating point value.").arg(text);
     };
     QTest::newRow("empty cathode") << "" << "20" << bad("");
     QTest::newRow("lone minus") << "-" << "20" << bad("-");
@@ -152,7 +183,11 @@ class PanelHandlersTest : public QObject {
     frmOptions->Button2Click();
     Cathode().setText(cathode);
     Anode().setText(anode);
-    QCOMPARE(Start(), message);
+    const guitest::SeenBox& box = ClickStartExpectingError();
+    QVERIFY(box.Seen);
+    QCOMPARE(box.Text, message);
+    QCOMPARE(box.Title, QStringLiteral("Quelmar"));
+    QCOMPARE(box.Icon, QMessageBox::Critical);
     QVERIFY(!Form1->Running);
     QCOMPARE(Sim().Scale, 8.5);
     QVERIFY(SameGrid(Sim().Potential, Solved(-1, 30)));
@@ -294,7 +329,7 @@ class PanelHandlersTest : public QObject {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(screen.size(), QSize(1024, 768));
     const int before = quelmar::BeepCount();
-    frmOptions->Button4Click();
+    QTest::mouseClick(frmOptions->Button4, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(frmAbout));
     QCOMPARE(quelmar::BeepCount() - before, 1);
     const QSize outer = frmAbout->frameGeometry().size();
@@ -307,9 +342,9 @@ class PanelHandlersTest : public QObject {
     QCOMPARE(quelmar::BeepCount() - before, 2);
     QTRY_COMPARE(frmAbout->frameGeometry().topLeft(), centre);
     QVERIFY(frmAbout->isVisible());
-    // One window: nothing else of ours is open besides the about window.
+    // One about window, not two.
     int visible = 0;
-    for (QWidget* w : QApplication::topLevelWidgets()) visible += w->isVisible();
+    for (QWidget* w : QApplication::topLevelWidgets()) visible += qobject_cast<TfrmAbout*>(w) && w->isVisible();
     QCOMPARE(visible, 1);
 
     // OK hides it; the next press shows it again, centred.
@@ -329,5 +364,5 @@ class PanelHandlersTest : public QObject {
   }
 };
 
-QTEST_MAIN(PanelHandlersTest)
+QUELMAR_GUI_TEST_MAIN(PanelHandlersTest)
 #include "PanelHandlersTest.moc"
