@@ -50,6 +50,10 @@ ScaleRatio ScaleToScreen(QWidget& window, const DesignDensity& design) {
   const int ppi = ScreenPixelsPerInch();
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setStyleHint(QFont::SansSerif);
+  // The sans-serif faces that stand in for the designed bitmap font run
+  // wider at the same height; narrowing them keeps the texts inside the
+  // bounds that were drawn for it.
+  font.setStretch(QFont::SemiCondensed);
   if (ppi == design.PixelsPerInch) {
     font.setPixelSize(design.FontPixels);
     window.setFont(font);

@@ -2,13 +2,26 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QSlider>
+#include <algorithm>
+#include <string>
 
+#include "Beep.h"
+#include "ConvertError.h"
+#include "DecimalSeparator.h"
 #include "DesignScale.h"
+#include "FloatText.h"
+#include "TypedCharacter.h"
+#include "Unit3.h"
+#include "VoltageKeys.h"
+#include "view/Unit1.h"
 
 TfrmOptions* frmOptions = nullptr;
 
@@ -117,8 +130,89 @@ TfrmOptions::TfrmOptions(QWidget* parent)
 
   quelmar::ScaleToScreen(*this, PanelDesign);
 
+  connect(TrackBar1, &QSlider::valueChanged, this, &TfrmOptions::TrackBar1Change);
+  connect(Button1, &QPushButton::clicked, this, &TfrmOptions::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TfrmOptions::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &TfrmOptions::Button3Click);
+  connect(Button4, &QPushButton::clicked, this, &TfrmOptions::Button4Click);
+  for (QLineEdit* edit : {LabeledEdit1.Edit, LabeledEdit2.Edit}) {
+    edit->installEventFilter(this);
+    // Composed text would bypass the key filter.
+    edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+  }
+
   // The outer size is never scaled: the strip is 200 pixels wide.
   setGeometry(941, 130, 200, 656);
+}
+
+void TfrmOptions::TrackBar1Change() {
+  GroupBox3->setTitle(QStringLiteral(" Дистанция: ") + QString::number(TrackBar1->value()) + u' ');
+}
+
+namespace {
+double ParseVoltage(const QLineEdit& edit) {
+  const std::string text = edit.text().toStdString();
+  const std::string separator = QString(quelmar::DecimalSeparator()).toStdString();
+  const std::optional<double> value = quelmar::ParseFloatText(text, separator);
+  if (!value) throw quelmar::ConvertError(quelmar::InvalidFloatMessage(text));
+  return *value;
+}
+}  // namespace
+
+void TfrmOptions::Button1Click() {
+  // The cathode is read first, so its text is the one reported when both
+  // fields are bad; nothing changes unless both read.
+  const double cathode = ParseVoltage(*LabeledEdit1.Edit);
+  const double anode = ParseVoltage(*LabeledEdit2.Edit);
+  // Electrons already in flight stay and go on in the new field.
+  Form1->Simulation->SolveField(cathode, anode);
+  Form1->Running = true;
+}
+
+void TfrmOptions::Button2Click() { Form1->Running = false; }
+
+void TfrmOptions::Button3Click() {
+  // The grid and the colour scale stay for the next start to overwrite.
+  Form1->Simulation->Clear();
+  Form1->Running = false;
+}
+
+void TfrmOptions::Button4Click() {
+  quelmar::DefaultBeep();
+  // Centred with its outer size, never off the top or left edge; every press
+  // re-centres it, even when it is already open.
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const QSize outer = frmAbout->frameGeometry().size();
+  frmAbout->move(screen.x() + std::max(0, (screen.width() - outer.width()) / 2),
+                 screen.y() + std::max(0, (screen.height() - outer.height()) / 2));
+  frmAbout->show();
+  frmAbout->raise();
+  frmAbout->activateWindow();
+}
+
+namespace {
+void FilterVoltageKey(const QLineEdit& edit, char32_t& key) {
+  const std::u32string text = edit.text().toStdU32String();
+  if (quelmar::AcceptVoltageKey(key, text, quelmar::DecimalSeparator().unicode())) return;
+  key = 0;
+  quelmar::DefaultBeep();
+}
+}  // namespace
+
+void TfrmOptions::LabeledEdit1KeyPress(char32_t& key) { FilterVoltageKey(*LabeledEdit1.Edit, key); }
+
+void TfrmOptions::LabeledEdit2KeyPress(char32_t& key) { FilterVoltageKey(*LabeledEdit2.Edit, key); }
+
+bool TfrmOptions::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const std::optional<char32_t> typed = quelmar::TypedCharacter(*static_cast<QKeyEvent*>(event));
+  if (!typed) return false;  // editing and focus keys keep their usual meaning
+  char32_t key = *typed;
+  if (watched == LabeledEdit1.Edit)
+    LabeledEdit1KeyPress(key);
+  else if (watched == LabeledEdit2.Edit)
+    LabeledEdit2KeyPress(key);
+  return key == 0;  // a swallowed character never reaches the edit
 }
 
 void TfrmOptions::FormResize() {

@@ -29,10 +29,21 @@ class TfrmOptions : public QWidget {
   QPushButton *Button1, *Button2, *Button3, *Button4;
   TLabeledEdit LabeledEdit1, LabeledEdit2;
 
+  // Handlers.
+  void TrackBar1Change();
+  void Button1Click();  // start: raises quelmar::ConvertError for a voltage that is not a number
+  void Button2Click();  // pause
+  void Button3Click();  // stop
+  void Button4Click();  // about
+  // A character is about to be typed into the cathode or anode field; the
+  // handler swallows it by setting it to 0.
+  void LabeledEdit1KeyPress(char32_t& key);
+  void LabeledEdit2KeyPress(char32_t& key);
   void FormResize();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 extern TfrmOptions* frmOptions;

@@ -149,6 +149,20 @@ class PanelLayoutTest : public QObject {
     }
   }
 
+  // Captions must not be clipped by the bounds drawn for the designed font.
+  void captions_fitTheirControls() {
+    for (auto* check : panel->findChildren<QCheckBox*>())
+      QVERIFY2(check->sizeHint().width() <= check->width(), qPrintable(check->objectName()));
+    for (auto* button : panel->findChildren<QPushButton*>())
+      QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) < button->width(),
+               qPrintable(button->objectName()));
+    for (auto* label : panel->findChildren<QLabel*>())
+      QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->objectName()));
+    for (auto* box : panel->findChildren<QGroupBox*>())
+      QVERIFY2(box->fontMetrics().horizontalAdvance(box->title()) + 16 <= box->width(),
+               qPrintable(box->objectName()));
+  }
+
   void members_areTheNamedControls() {
     QCOMPARE(panel->LabeledEdit1.Edit->objectName(), QStringLiteral("LabeledEdit1"));
     QCOMPARE(panel->LabeledEdit2.EditLabel->buddy(), panel->LabeledEdit2.Edit);
