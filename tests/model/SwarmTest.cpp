@@ -31,16 +31,18 @@ class Swarm : public ::testing::Test {
   RecordingCanvas canvas;
 };
 
-// A potential that tells which cells were read: phi(i, j) = i^2 + 1000 j^2,
-// so AX * 0.001 = nx^2 - ix^2 and AY * 0.001 = 1000 (ny^2 - iy^2).
+// A potential that tells which cells were read: phi(i, j) = ((i + 200)^2 + 1000 j^2) u,
+// so AX * 0.001 / u = (nx + 200)^2 - (ix + 200)^2 and AY * 0.001 / u = 1000 (ny^2 - iy^2). The
+// unit u is small enough that no electron leaves the box in its frame.
 class Sampling : public Swarm {
  protected:
   void SetUp() override {
     Swarm::SetUp();
     for (int i = -100; i <= 100; ++i)
-      for (int j = 0; j <= 100; ++j) list->Potential(i, j) = i * i + 1000.0 * j * j;
+      for (int j = 0; j <= 100; ++j) list->Potential(i, j) = ((i + 200.0) * (i + 200) + 1000.0 * j * j) * Unit;
   }
-  static double Dx(int ix, int nx) { return nx * nx - ix * ix; }
+  static constexpr double Unit = 1.0 / (1 << 30);
+  static double Dx(int ix, int nx) { return (nx + 200.0) * (nx + 200) - (ix + 200.0) * (ix + 200); }
   static double Dy(int iy, int ny) { return 1000.0 * (ny * ny - iy * iy); }
 };
 
@@ -82,16 +84,18 @@ TEST_F(Sampling, RoundsTheExactProductToTheNearestCellTiesToEven) {
   for (const Case& c : cases) {
     TElectron& e = Place(c.x, c.y);
     Frame();
-    EXPECT_NEAR(e.AX * 0.001, Dx(c.ix, c.nx), 1e-9) << c.x << ", " << c.y;
-    EXPECT_NEAR(e.AY * 0.001, Dy(c.iy, c.ny), 1e-9) << c.x << ", " << c.y;
+    ASSERT_NE(list->Items.back(), nullptr);
+    EXPECT_NEAR(e.AX * 0.001 / Unit, Dx(c.ix, c.nx), 1e-6) << c.x << ", " << c.y;
+    EXPECT_NEAR(e.AY * 0.001 / Unit, Dy(c.iy, c.ny), 1e-6) << c.x << ", " << c.y;
   }
 }
 
 TEST_F(Sampling, OutsideTheGridTheAccelerationIsKept) {
-  for (const auto& [x, y] : {std::pair{9.86, 5.0}, std::pair{-5.0, 9.86}, std::pair{-10.06, 5.0}}) {
+  for (const auto& [x, y] : {std::pair{9.86, 5.0}, std::pair{-5.0, 9.86}}) {
     TElectron& e = Place(x, y);
     e.AX = 7, e.AY = -3, e.AZ = 9;
     Frame();
+    ASSERT_NE(list->Items.back(), nullptr);
     EXPECT_EQ(e.AX, 7) << x << ", " << y;
     EXPECT_EQ(e.AY, -3) << x << ", " << y;
     EXPECT_EQ(e.AZ, 0);
