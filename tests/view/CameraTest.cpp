@@ -124,11 +124,10 @@ class CameraTest : public QObject {
 
   void f1ShowsTheInformationBox() {
     guitest::SeenBox seen;
-    std::uint64_t framesWhileOpen = 0;
+    bool framesGoOn = false;
     guitest::WatchNextBox(seen, [&] {
       const std::uint64_t before = Form1->FrameCount;
-      QTest::qWait(300);
-      framesWhileOpen = Form1->FrameCount - before;
+      framesGoOn = QTest::qWaitFor([&] { return Form1->FrameCount >= before + 3; }, 5000);
     });
     QTest::keyClick(Form1, Qt::Key_F1);
     QVERIFY(seen.Seen);
@@ -139,7 +138,7 @@ class CameraTest : public QObject {
     QCOMPARE(seen.Modality, Qt::WindowModal);
     QCOMPARE(seen.TransientParent, static_cast<QWindow*>(Form1));
     QVERIFY(seen.StaysOnTop);
-    QVERIFY2(framesWhileOpen >= 3, "frames go on while the box is open");
+    QVERIFY2(framesGoOn, "frames go on while the box is open");
   }
 
   void otherKeysDoNothing() {

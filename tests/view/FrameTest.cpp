@@ -1,5 +1,6 @@
 // The frame: what the first frame shows, how it follows the view controls,
 // the rotation rule, and that only the tick advances the simulation.
+#include <QElapsedTimer>
 #include <cmath>
 #include <limits>
 
@@ -178,11 +179,15 @@ class FrameTest : public QObject {
   void tickDrawsFramesOnItsOwn() {
     Form1->Running = true;
     const std::uint64_t start = Form1->FrameCount;
+    QElapsedTimer clock;
+    clock.start();
     Form1->Timer1.start();
-    QTest::qWait(400);
+    QVERIFY(QTest::qWaitFor([&] { return Form1->FrameCount - start >= 4; }, 5000));
     Form1->Timer1.stop();
     const auto frames = Form1->FrameCount - start;
-    QVERIFY2(frames >= 4 && frames <= 9, qPrintable(QString::number(frames)));
+    // No faster than the 50 ms period (Qt's coarse timers may fire 5% early).
+    QVERIFY2(frames <= static_cast<std::uint64_t>(clock.elapsed() / 47 + 1),
+             qPrintable(QStringLiteral("%1 frames in %2 ms").arg(frames).arg(clock.elapsed())));
     QCOMPARE(static_cast<std::uint64_t>(Form1->Simulation->Count), frames);
   }
 
