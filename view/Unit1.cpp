@@ -17,6 +17,7 @@
 #include "panel/DesignScale.h"
 #include "panel/Unit2.h"
 #include "panel/Unit3.h"
+#include "Extended.h"
 #include "view/GLCanvas.h"
 #include "view/Projection.h"
 #include "view/Scene.h"
@@ -43,7 +44,8 @@ void SetOuterBounds(QWidget& w, const QRect& r) {
 }  // namespace
 
 double NextAngle(double angle, bool rotate) {
-  if (rotate) angle += 0.3;
+  // Like the simulation, camera sums are evaluated in Ext and stored as double.
+  if (rotate) angle = static_cast<double>(angle + 0.3L);
   return angle >= 360 ? 0 : angle;
 }
 
@@ -239,8 +241,8 @@ void TForm1::FormMouseUp(Qt::MouseButton button) {
 void TForm1::FormMouseMove(int x, int y) {
   if (RotateDrag) Angle += x - LastX;
   if (PanDrag) {
-    PanX += (LastX - x) / 8.0;
-    PanY += (y - LastY) / 8.0;
+    PanX = static_cast<double>(PanX + (LastX - x) / quelmar::Ext{8});
+    PanY = static_cast<double>(PanY + (y - LastY) / quelmar::Ext{8});
   }
   LastX = x;
   LastY = y;
