@@ -4,6 +4,7 @@
 // handler and is shown in an error box; the event loop goes on.
 #include <QApplication>
 #include <QString>
+#include <exception>
 
 namespace quelmar {
 
@@ -25,5 +26,19 @@ class Application : public QApplication {
   // the title as caption; returns when the user has closed it.
   static void HandleException(const QString& message);
 };
+
+// Wraps a handler that a signal calls. Qt's signal delivery is not built to
+// let exceptions through, so what the handler throws ends it here and takes
+// the same error path as an exception caught by notify.
+template <typename Handler>
+auto Guarded(Handler handler) {
+  return [handler] {
+    try {
+      handler();
+    } catch (const std::exception& error) {
+      Application::HandleException(QString::fromUtf8(error.what()));
+    }
+  };
+}
 
 }  // namespace quelmar

@@ -21,6 +21,7 @@
 #include "TypedCharacter.h"
 #include "Unit3.h"
 #include "VoltageKeys.h"
+#include "app/Application.h"
 #include "view/Unit1.h"
 
 TfrmOptions* frmOptions = nullptr;
@@ -131,7 +132,7 @@ TfrmOptions::TfrmOptions(QWidget* parent)
   quelmar::ScaleToScreen(*this, PanelDesign);
 
   connect(TrackBar1, &QSlider::valueChanged, this, &TfrmOptions::TrackBar1Change);
-  connect(Button1, &QPushButton::clicked, this, &TfrmOptions::Button1Click);
+  connect(Button1, &QPushButton::clicked, this, quelmar::Guarded([this] { Button1Click(); }));
   connect(Button2, &QPushButton::clicked, this, &TfrmOptions::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TfrmOptions::Button3Click);
   connect(Button4, &QPushButton::clicked, this, &TfrmOptions::Button4Click);
