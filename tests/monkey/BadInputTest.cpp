@@ -222,11 +222,14 @@ class BadInputTest : public QObject {
 
   void startPressedManyTimesInARow() {
     BoxGuard boxes;
-    QTest::mouseClick(frmOptions->Button1, Qt::LeftButton);
+    // Through the panel's window, as the window system delivers clicks: the
+    // loop runs between them, and frames are drawn when they fall due.
+    QWindow* panel = frmOptions->windowHandle();
+    const QPoint start = frmOptions->Button1->mapTo(frmOptions, frmOptions->Button1->rect().center());
     const std::uint64_t first = Form1->FrameCount;
     QElapsedTimer clock;
     clock.start();
-    for (int k = 0; k < 25; ++k) QTest::mouseClick(frmOptions->Button1, Qt::LeftButton);
+    for (int k = 0; k < 26; ++k) QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, start);
     const qint64 elapsed = clock.elapsed();
     const std::uint64_t frames = Form1->FrameCount - first;
 
@@ -238,6 +241,7 @@ class BadInputTest : public QObject {
     // more frames than periods, and one electron per frame drawn.
     QVERIFY2(frames <= static_cast<std::uint64_t>(elapsed / 47 + 1),
              qPrintable(QStringLiteral("%1 frames in %2 ms").arg(frames).arg(elapsed)));
+    QVERIFY(frames >= 10);
     QCOMPARE(static_cast<std::uint64_t>(Sim().Count), frames);
     const std::uint64_t after = Form1->FrameCount;
     QTRY_VERIFY(Form1->FrameCount >= after + 5);

@@ -241,9 +241,11 @@ QWindow* Monkey::RandomWindow() {
   };
   Candidate shown[3];
   int n = 0, total = 0;
-  if (Form1->isVisible()) shown[n++] = {Form1, 2};
-  if (frmOptions->isVisible()) shown[n++] = {frmOptions->windowHandle(), 3};
-  if (frmAbout->isVisible()) shown[n++] = {frmAbout->windowHandle(), 1};
+  // A window of no width or height has no point to click on.
+  const auto usable = [](const QWindow* w) { return w && w->isVisible() && w->width() > 0 && w->height() > 0; };
+  if (usable(Form1)) shown[n++] = {Form1, 2};
+  if (usable(frmOptions->windowHandle())) shown[n++] = {frmOptions->windowHandle(), 3};
+  if (usable(frmAbout->windowHandle())) shown[n++] = {frmAbout->windowHandle(), 1};
   for (int k = 0; k < n; ++k) total += shown[k].Weight;
   if (total == 0) return nullptr;
   int roll = Uniform(0, total - 1);
@@ -701,7 +703,7 @@ void Monkey::PokeWhileBlocked(QWidget& modal) {
   QWindow* window = modal.windowHandle();
   switch (Uniform(0, 2)) {
     case 0:
-      if (Form1->isVisible()) {
+      if (Form1->isVisible() && Form1->width() > 0 && Form1->height() > 0) {
         const QPoint p = RandomPoint(*Form1);
         Log(QStringLiteral("click the blocked view at ") + Describe(p));
         QTest::mouseClick(Form1, Qt::LeftButton, Qt::NoModifier, p);

@@ -56,6 +56,9 @@ class MonkeyTest : public QObject {
  private slots:
   void initTestCase() { windows = guitest::StartProgram(); }
   void cleanupTestCase() { windows.reset(); }
+  void cleanup() {
+    if (QTest::currentTestFailed()) OnDeath();
+  }
 
   void randomInput() {
     seed = EnvNumber("QUELMAR_MONKEY_SEED", std::random_device{}());
@@ -90,13 +93,21 @@ class MonkeyTest : public QObject {
           f.LongestBoxText, f.MenusAnswered, f.DragsEnded, f.Typed, f.Pasted, f.ButtonPresses[0],
           f.ButtonPresses[1], f.ButtonPresses[2], f.ButtonPresses[3], f.ButtonPresses[4],
           f.MostElectrons, f.ChecksWhileRunning);
-    if (!m.Failures().isEmpty()) OnDeath();
     QVERIFY2(m.Failures().isEmpty(), qPrintable(m.Failures().join(QStringLiteral("\n"))));
 
     // The end: the windows arranged again, and a stop pressed on the panel.
     Form1->hide();
     Form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(frmOptions));
+    const auto panelState = [] {
+      return QStringLiteral("panel visible %1, exposed %2, at %3,%4 %5x%6")
+          .arg(frmOptions->isVisible())
+          .arg(frmOptions->windowHandle() && frmOptions->windowHandle()->isExposed())
+          .arg(frmOptions->x())
+          .arg(frmOptions->y())
+          .arg(frmOptions->width())
+          .arg(frmOptions->height());
+    };
+    QVERIFY2(QTest::qWaitForWindowExposed(frmOptions), qPrintable(panelState()));
     QTest::mouseClick(frmOptions->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       frmOptions->Button3->mapTo(frmOptions, frmOptions->Button3->rect().center()));
     QVERIFY(!Form1->Running);
