@@ -595,10 +595,13 @@ void Monkey::ResizeOrMove() {
     if (move) Form1->setPosition(to);
     else Form1->resize(size);
   } else {
+    // No window system makes a window of no width or height, and Qt keeps
+    // a widget window that had none and was then closed off the screen for
+    // good; the main window (a plain window) is asked for height 0 above.
     QWidget* w = which == 1 ? static_cast<QWidget*>(frmOptions) : static_cast<QWidget*>(frmAbout);
     Log(w->objectName() + QStringLiteral(": ") + what);
     if (move) w->move(to);
-    else w->resize(size);
+    else w->resize(size.expandedTo(QSize(1, 1)));
   }
 }
 
@@ -769,8 +772,14 @@ void Monkey::Watch() {
   ++stats_.Checks;
   const std::uint64_t frames = Form1->FrameCount;
   if (frames == lastFrames_) {
-    ++stats_.Stalls;
-    Fail(QStringLiteral("no new frame in the last second"));
+    // A handler that held the loop for a second (a solve on a slow machine)
+    // delays this check and the frame alike, and the frame may come second:
+    // it is a stall only if no frame comes in two periods more.
+    QTimer::singleShot(100, this, [this, frames] {
+      if (Form1->FrameCount != frames) return;
+      ++stats_.Stalls;
+      Fail(QStringLiteral("no new frame for a second"));
+    });
   }
   stats_.Frames += frames - lastFrames_;
   lastFrames_ = frames;
