@@ -152,7 +152,7 @@ void SendChar(QWindow* window, QChar c) {
 }  // namespace
 
 Monkey::Monkey(std::uint64_t seed, qint64 durationMs)
-    : rng_(seed), seed_(seed), durationMs_(durationMs) {
+    : actorRng_(seed), answerRng_(seed ^ 0x9e3779b97f4a7c15u), seed_(seed), durationMs_(durationMs) {
   actor_.setInterval(5);
   answerer_.setInterval(30);
   watcher_.setInterval(1000);
@@ -229,9 +229,9 @@ void Monkey::Fail(const QString& what) {
 
 // ---- random choices ----
 
-int Monkey::Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+int Monkey::Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(*rng_); }
 
-bool Monkey::Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+bool Monkey::Chance(double p) { return std::bernoulli_distribution(p)(*rng_); }
 
 QWindow* Monkey::RandomWindow() {
   // The panel has the most to press, the about window the least.
@@ -629,9 +629,14 @@ void Monkey::Activate() {
 // ---- the answerer ----
 
 void Monkey::Answer() {
+  // The answerer draws from its own sequence, so that how often it happens
+  // to run does not change the actor's choices.
+  std::mt19937_64* const actors = rng_;
+  rng_ = &answerRng_;
   answering_ = true;
   AnswerOnce();
   answering_ = false;
+  rng_ = actors;
 }
 
 void Monkey::AnswerOnce() {

@@ -100,7 +100,8 @@ class Monkey : public QObject {
   void Log(const QString& what);
   void Fail(const QString& what);
 
-  std::mt19937_64 rng_;
+  std::mt19937_64 actorRng_, answerRng_;
+  std::mt19937_64* rng_ = &actorRng_;  // the one that the running timer draws from
   std::uint64_t seed_;
   qint64 durationMs_;
   QElapsedTimer clock_;
