@@ -17,6 +17,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -794,6 +795,24 @@ void Monkey::Watch() {
     Fail(QStringLiteral("Count %1 with %2 slots").arg(sim.Count).arg(sim.Items.size()));
   stats_.MostElectrons = std::max<int>(stats_.MostElectrons, sim.Count);
   if (Form1->Running && sim.Count > 0) ++stats_.ChecksWhileRunning;
+
+  // What no input may break: one drag at a time, a finite camera, the
+  // distance caption following the slider, the about button on the panel's
+  // bottom edge.
+  if (Form1->RotateDrag && Form1->PanDrag) Fail(QStringLiteral("turning and panning at once"));
+  if (!std::isfinite(Form1->Angle) || !std::isfinite(Form1->PanX) || !std::isfinite(Form1->PanY))
+    Fail(QStringLiteral("camera %1, %2, %3").arg(Form1->Angle).arg(Form1->PanX).arg(Form1->PanY));
+  const QString caption = QStringLiteral(" Дистанция: %1 ").arg(frmOptions->TrackBar1->value());
+  if (frmOptions->GroupBox3->title() != caption)
+    Fail(QStringLiteral("distance caption \"%1\"").arg(frmOptions->GroupBox3->title()));
+  const QRect about = frmOptions->Button4->geometry();
+  // (A hidden panel has its resize delivered when it is shown again.)
+  if (frmOptions->isVisible() && frmOptions->width() >= 16 &&
+      (about.top() != frmOptions->height() - about.height() - 8 || about.width() != frmOptions->width() - 16))
+    Fail(QStringLiteral("about button at %1,%2 %3x%4 on a panel of %5x%6 (exposed %7)")
+             .arg(about.x()).arg(about.y()).arg(about.width()).arg(about.height())
+             .arg(frmOptions->width()).arg(frmOptions->height())
+             .arg(frmOptions->windowHandle() && frmOptions->windowHandle()->isExposed()));
 }
 
 }  // namespace monkey
