@@ -58,11 +58,11 @@ for size in "${sizes[@]}"; do
   [ "$(png_size "$png")" = "${size}x$size" ] || fail "${png#"$root"} is $(png_size "$png")"
 done
 
-# The entry names the shipped icon, the metainfo the shipped entry.
+# The entry names the shipped icon; the metainfo launches the shipped entry
+# (validate-tree checks that) and carries this release.
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 [ -f "$share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "the entry's Icon=$icon is not shipped"
-grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
-  fail "the metainfo does not launch $app_id.desktop"
+appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
 
 # Installed programs must not look for libraries in the build tree.
