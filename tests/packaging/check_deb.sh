@@ -80,10 +80,14 @@ if [ -e "$usr/bin/quelmar" ]; then
     [[ "$depends" == *"$dep"* ]] || fail "Depends lacks $dep"
   done
   # A program still running after a few seconds has started; timeout then
-  # ends it with status 124.
-  status=0
-  xvfb-run -a -s "-noreset -screen 0 1024x768x24" timeout 5 "$usr/bin/quelmar" >"$scratch/quelmar.log" 2>&1 ||
-    status=$?
+  # ends it with status 124. xvfb-run -a can lose the race for a display to
+  # a test starting beside it; only then is it tried again.
+  for attempt in 1 2 3; do
+    status=0
+    xvfb-run -a -s "-noreset -screen 0 1024x768x24" timeout 5 "$usr/bin/quelmar" >"$scratch/quelmar.log" 2>&1 ||
+      status=$?
+    grep -q "Xvfb failed to start" "$scratch/quelmar.log" || break
+  done
   [ "$status" -eq 124 ] || { cat "$scratch/quelmar.log" >&2; fail "quelmar ended with status $status within 5 s"; }
   echo "quelmar: running after 5 s"
 else
