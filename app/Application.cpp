@@ -22,6 +22,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   // The windows' designed face; DejaVu Sans has the Cyrillic the texts need.
   QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
   setWindowIcon(AppIcon());
+  setDesktopFileName(QStringLiteral("org.example.Quelmar"));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
