@@ -40,8 +40,8 @@ void Application::HandleException(const QString& message) {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
   for (QWindow* window : QGuiApplication::allWindows()) window->setMouseGrabEnabled(false);
 
-  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ApplicationTitle),
-                  ErrorBoxText(message), QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ApplicationTitle), ErrorBoxText(message),
+                  QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
   ExecOwnedBox(box, Form1);
 }

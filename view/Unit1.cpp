@@ -13,11 +13,11 @@
 #include <QSurfaceFormat>
 #include <QWidget>
 
+#include "Extended.h"
 #include "app/OwnedBox.h"
 #include "panel/DesignScale.h"
 #include "panel/Unit2.h"
 #include "panel/Unit3.h"
-#include "Extended.h"
 #include "view/GLCanvas.h"
 #include "view/Projection.h"
 #include "view/Scene.h"
@@ -154,8 +154,7 @@ void TForm1::DrawFrame() {
 void TForm1::DrawScene(const quelmar::ViewControls& view) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
-  glTranslatef(static_cast<float>(PanX), static_cast<float>(PanY),
-               static_cast<float>(-view.Distance));
+  glTranslatef(static_cast<float>(PanX), static_cast<float>(PanY), static_cast<float>(-view.Distance));
   glRotatef(static_cast<float>(Angle), 0, 1, 0);
 
   glDisable(GL_LIGHTING);
@@ -251,8 +250,7 @@ void TForm1::FormMouseMove(int x, int y) {
 void TForm1::FormKeyDown(int key) {
   if (key != Qt::Key_F1) return;
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("О программе"),
-                  QStringLiteral("Разработчик: Dorvaine\nДата создания: Сентябрь 2004"),
-                  QMessageBox::Ok);
+                  QStringLiteral("Разработчик: Dorvaine\nДата создания: Сентябрь 2004"), QMessageBox::Ok);
   box.setWindowModality(Qt::WindowModal);
   quelmar::ExecOwnedBox(box, this);
 }

@@ -21,7 +21,7 @@ struct ViewControls;
 class TForm1 : public QWindow {
   Q_OBJECT
  public:
-  TForm1();   // FormCreate
+  TForm1();            // FormCreate
   ~TForm1() override;  // FormDestroy
 
   // Timer1's handler: draws one frame and advances the simulation once.
