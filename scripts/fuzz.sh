@@ -5,12 +5,13 @@
 # build folder's artifacts/ and can be replayed with
 #   build-fuzz/fuzz_TARGET build-fuzz/artifacts/crash-...
 # Environment: QUELMAR_FUZZ_BUILD (build folder, default build-fuzz),
-# QUELMAR_FUZZ_TARGETS (default "float_text trace_script").
+# QUELMAR_FUZZ_TARGETS (default: every target, float_text trace_script ...).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
 build=${QUELMAR_FUZZ_BUILD:-build-fuzz}
-targets=${QUELMAR_FUZZ_TARGETS:-float_text trace_script}
+# Every fuzz/NAME.cpp is a target.
+targets=${QUELMAR_FUZZ_TARGETS:-$(for f in fuzz/*.cpp; do basename "$f" .cpp; done)}
 
 QUELMAR_EXTRA_PACKAGES="clang libclang-rt-14-dev ${QUELMAR_EXTRA_PACKAGES:-}" bash scripts/deps.sh
 
@@ -23,11 +24,13 @@ for target in $targets; do
   # New inputs go to the build folder's corpus; the committed seeds are only read.
   work="$build/corpus/$target"
   mkdir -p "$work"
+  seeds=()
+  [ -d "fuzz/corpus/$target" ] && seeds=("fuzz/corpus/$target")
   echo "== fuzz_$target for ${seconds}s"
   # The progress lines of new coverage and the recommended dictionary are left
   # out of the log.
   set +e
-  "$build/fuzz_$target" "$work" "fuzz/corpus/$target" \
+  "$build/fuzz_$target" "$work" "${seeds[@]}" \
     -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len="${max_len[$target]:-4096}" \
     -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1 2>&1 |
     grep -v -E '^(#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)|###### .*dictionary|".*" # Uses: [0-9]+$)'
