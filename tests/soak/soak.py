@@ -14,6 +14,7 @@ usage: soak.py TOOL [FRAMES] [--chunk N] [--tolerance-kib K]
 """
 
 import argparse
+import os
 import subprocess
 import sys
 import time
@@ -67,8 +68,14 @@ def main():
     # the tail.
     event_at = {base_chunks + k * span // len(EVENTS): event for k, event in enumerate(EVENTS)}
 
+    # A tool built with AddressSanitizer keeps freed blocks in a quarantine,
+    # which would read as growth: it is turned off, so only live memory counts
+    # (and LeakSanitizer still checks at the end).
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "quarantine_size_mb=0",
+                                                 "thread_local_quarantine_size_kb=0"]))
     tool = subprocess.Popen([args.tool], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE, text=True, bufsize=1)
+                            stderr=subprocess.PIPE, text=True, bufsize=1, env=env)
 
     def send(line):
         tool.stdin.write(line + "\n")
