@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
   dpkg-dev desktop-file-utils appstream clang-format-14
+  clang libclang-rt-14-dev
 )
 packages+=(${QUELMAR_EXTRA_PACKAGES:-})
 
