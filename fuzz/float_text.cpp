@@ -33,8 +33,8 @@ namespace {
   std::abort();
 }
 
-#define CHECK(cond, what) \
-  do {                    \
+#define CHECK(cond, what)                     \
+  do {                                        \
     if (!(cond)) Fail(what, text, separator); \
   } while (0)
 
@@ -55,9 +55,9 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // nothing when the text does not follow the grammar.
 struct Reading {
   bool negative = false;
-  std::string digits;       // integer and fraction digits together
-  long pointAt = 0;         // how many of them are integer digits
-  long exponent = 0;        // signed
+  std::string digits;  // integer and fraction digits together
+  long pointAt = 0;    // how many of them are integer digits
+  long exponent = 0;   // signed
 };
 
 std::optional<Reading> Read(std::string_view t, std::string_view separator) {
@@ -122,7 +122,8 @@ void CheckOne(std::string_view text, std::string_view separator) {
   } else {
     const std::optional<long> magnitude = Magnitude(*reading);
     if (!magnitude) {
-      CHECK(got && *got == 0 && std::signbit(*got) == reading->negative, "zero digits must read as a signed zero");
+      CHECK(got && *got == 0 && std::signbit(*got) == reading->negative,
+            "zero digits must read as a signed zero");
     } else if (*magnitude >= 4933) {
       CHECK(!got, "accepted a value beyond the 64-bit significand's range");
     } else if (*magnitude <= 4931) {
@@ -135,7 +136,8 @@ void CheckOne(std::string_view text, std::string_view separator) {
         double direct = 0;
         const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), direct);
         CHECK(ec == std::errc{} && end == plain.data() + plain.size(), "reference conversion failed");
-        CHECK(*got == direct || *got == std::nextafter(direct, 0.0) || *got == std::nextafter(direct, 2 * direct),
+        CHECK(*got == direct || *got == std::nextafter(direct, 0.0) ||
+                  *got == std::nextafter(direct, 2 * direct),
               "more than one unit in the last place from from_chars");
       }
     }
@@ -146,7 +148,8 @@ void CheckOne(std::string_view text, std::string_view separator) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), wide);
     if (ec == std::errc{}) {
       CHECK(end == text.data() + text.size(), "from_chars stopped inside digits");
-      CHECK(got && Bits(*got) == Bits(static_cast<double>(wide)), "digits differ from from_chars via long double");
+      CHECK(got && Bits(*got) == Bits(static_cast<double>(wide)),
+            "digits differ from from_chars via long double");
     } else {
       CHECK(!got, "digits beyond long double's range accepted");
     }
@@ -155,8 +158,10 @@ void CheckOne(std::string_view text, std::string_view separator) {
   if (text.empty() || (text[0] != ' ' && text[0] != '+' && text[0] != '-')) {
     const std::string minus = "-" + std::string(text);
     const std::optional<double> negated = quelmar::ParseFloatText(minus, separator);
-    CHECK(Same(negated, got ? std::optional<double>(-*got) : std::nullopt), "a leading minus does not negate");
-    CHECK(Same(quelmar::ParseFloatText("+" + std::string(text), separator), got), "a leading plus changes the value");
+    CHECK(Same(negated, got ? std::optional<double>(-*got) : std::nullopt),
+          "a leading minus does not negate");
+    CHECK(Same(quelmar::ParseFloatText("+" + std::string(text), separator), got),
+          "a leading plus changes the value");
   }
   CHECK(Same(quelmar::ParseFloatText("  " + std::string(text) + " ", separator), got),
         "surrounding blanks change the answer");

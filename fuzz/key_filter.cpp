@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const bool accepted = quelmar::AcceptVoltageKey(ch, text, separator);
   const bool hasSeparator = text.find(separator) != std::u32string::npos;
-  const bool expected = ch == 8 || ch == U'-' || (ch >= U'0' && ch <= U'9') || (ch == separator && !hasSeparator);
+  const bool expected =
+      ch == 8 || ch == U'-' || (ch >= U'0' && ch <= U'9') || (ch == separator && !hasSeparator);
   if (accepted != expected) std::abort();
   if (quelmar::AcceptVoltageKey(ch, text, separator) != accepted) std::abort();
   return 0;
