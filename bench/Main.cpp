@@ -40,10 +40,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-        seconds_[run.run_name.function_name].push_back(run.real_accumulated_time /
-                                                       static_cast<double>(run.iterations));
+    // Repetitions arrive one by one, or only as their aggregates when just
+    // those are shown; either way each gives its median.
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.iterations <= 0) continue;
+      const double perIteration = run.real_accumulated_time / static_cast<double>(run.iterations);
+      if (run.run_type == Run::RT_Iteration)
+        seconds_[run.run_name.function_name].push_back(perIteration);
+      else if (run.aggregate_name == "median")
+        medians_[run.run_name.function_name] = perIteration;
+    }
   }
 
   void Finalize() override {
@@ -65,6 +71,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   double Median(const std::string& name) {
+    if (auto aggregate = medians_.find(name); aggregate != medians_.end()) return aggregate->second;
     auto found = seconds_.find(name);
     if (found == seconds_.end() || found->second.empty()) return 0;
     std::vector<double> v = found->second;
@@ -73,6 +80,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
   std::map<std::string, std::vector<double>> seconds_;
+  std::map<std::string, double> medians_;
 };
 
 }  // namespace
