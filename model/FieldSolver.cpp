@@ -22,7 +22,7 @@ namespace quelmar {
 namespace {
 
 constexpr int Sweeps = 1000;
-constexpr int Stride = PotentialGrid::Rows;          // one column of the grid in memory
+constexpr int Stride = PotentialGrid::Rows;  // one column of a grid in memory
 constexpr int Columns = PotentialGrid::Columns;
 constexpr int FirstColumn = 1, LastColumn = Columns - 2;  // the columns a sweep rewrites
 constexpr int LastRow = PotentialGrid::Rows - 2;          // the last row a sweep rewrites
@@ -36,31 +36,6 @@ constexpr int TopPlateRow = 95;
 constexpr int FloorRows = 5;
 
 constexpr int RowsOf(int sweep) { return sweep + 1 < Sweeps ? TopPlateRow - 1 : LastRow; }
-
-// Progress is counted in diagonals: sweep * SweepStamp + diagonals done.
-constexpr std::int64_t SweepStamp = 512;
-static_assert(SweepStamp > LastColumn + LastRow);
-
-// Points move between cores a cache line (eight rows of a column) at a time,
-// and a move costs far more than a diagonal of work. So a strip keeps Lead
-// diagonals behind its left neighbour beyond what it needs, so that the two
-// never work on the same line of their common columns at once; it fetches
-// those lines PrefetchRows rows ahead of use (for writing too, where the
-// neighbour holds them), and looks at its neighbours' progress a few
-// diagonals before it must (CounterAhead), reporting its own only every
-// ReportEvery diagonals (wide strips less often, their diagonals being long).
-constexpr int Lead = 16;
-constexpr int PrefetchRows = 8;
-constexpr int CounterAhead = 4;
-constexpr int ReportEveryNarrow = 16, ReportEveryWide = 32, WideStrip = 64;
-
-struct alignas(128) Progress {
-  std::atomic<std::int64_t> done{0};
-};
-
-struct Strip {
-  int first, last;  // columns, as indices into PotentialGrid::Cells
-};
 
 // The electrode points of the floor rows: those the resets write, found once
 // by resetting a grid of ones.
@@ -81,11 +56,39 @@ const FloorElectrodes& Electrodes() {
   return found;
 }
 
+// Neighbouring strips hand each other their edge columns through mailboxes,
+// a cache line of seven values and the number of the sweep they belong to,
+// so that one move of one line between cores carries both the values and
+// the news that they are there. There are two of each, for even and odd
+// sweeps: a strip overwrites the values of sweep s only in sweep s + 2, and
+// it cannot get there before its neighbour has read them.
+constexpr int LineRows = 7;
+constexpr int MailLines = (LastRow + LineRows - 1) / LineRows;
+
+// A line is fetched ReadAhead lines before it is needed, and taken for
+// writing PostAhead lines before it is written: a move between cores takes
+// longer than the diagonals of one line.
+constexpr int ReadAhead = 3, PostAhead = 3;
+
+struct alignas(64) MailLine {
+  double value[LineRows];
+  std::atomic<std::uint32_t> sweeps{0};  // s + 1 once the values of sweep s are in
+};
+
+struct Mailbox {
+  MailLine line[2][MailLines];
+};
+
+struct Strip {
+  int first, last;         // columns, as indices into PotentialGrid::Cells
+  double* local;           // its own copy: columns first - 1 to last + 1
+  Mailbox toLeft, toRight;  // its first and its last column, for the neighbours
+};
+
 struct Job {
-  double* cells;
+  PotentialGrid* grid;
   int strips;
-  Strip strip[FieldSolver::MaxThreads];
-  Progress progress[FieldSolver::MaxThreads];
+  Strip* strip;
   const FloorElectrodes* electrodes;
   double reset[Columns][FloorRows + 1];  // the electrode values
   unsigned short fpuControl;
@@ -118,24 +121,25 @@ void Relax(unsigned round) {
   }
 }
 
+// Waits until the line holds the values of the given sweep.
+void AwaitLine(const MailLine& line, int sweep) {
+  const auto wanted = static_cast<std::uint32_t>(sweep + 1);
+  for (unsigned round = 0; line.sweeps.load(std::memory_order_acquire) < wanted; ++round) Relax(round);
+}
+
 // The reference update of one point, rounded to double when stored.
 inline void Update(double* p) {
   *p = static_cast<double>((Ext{p[-Stride]} + p[Stride] + p[-1] + p[1]) / 4);
 }
 
-// A row index clamped into the grid, for prefetches near its edges.
-inline const double* At(const double* cells, int c, int j) {
-  return cells + c * Stride + std::clamp(j, 0, PotentialGrid::Rows - 1);
-}
-
-// The points (c, j) of one strip with (c - first) + (j - 1) == x and
-// 1 <= j <= rows. They depend only on diagonals x - 1 and x + 1, so their
-// updates are independent.
+// The points (c, j) of the columns first to last with (c - first) + (j - 1)
+// == x and 1 <= j <= rows. They depend only on diagonals x - 1 and x + 1, so
+// their updates are independent.
 inline void SweepDiagonal(double* cells, int first, int last, int rows, int x) {
   const int c0 = std::max(first, first + x - rows + 1);
   const int c1 = std::min(last, first + x);
   // Walked from both ends inwards: the processor's stride prefetcher then
-  // runs on into this strip's own points rather than into a neighbour's.
+  // runs on into points of this strip rather than past its edges.
   double* p = cells + c0 * Stride + (x - (c0 - first) + 1);
   double* q = cells + c1 * Stride + (x - (c1 - first) + 1);
   for (; p < q; p += Stride - 1, q -= Stride - 1) {
@@ -145,97 +149,90 @@ inline void SweepDiagonal(double* cells, int first, int last, int rows, int x) {
   if (p == q) Update(p);
 }
 
-// Once diagonal x is done, the points of diagonal x - 1 are read no more in
-// this sweep (their readers, the right and the upper neighbour, lie on
-// diagonal x), so the electrode points among them get their electrode value
-// back for the next sweep. The strip's last column is still read by the next
-// strip, which resets it as its column first - 1: point (first - 1, j) was
-// last read by diagonal j - 1 here and by the left strip's point
-// (first - 1, j + 1), which diagonal j waited for.
-inline void ResetAfter(Job& job, int first, int resetLast, bool leftColumn, int x) {
-  for (int j = 1; j <= FloorRows; ++j) {
-    const int c = first + x - j;
-    if (c >= first && c <= resetLast && job.electrodes->at[c][j]) job.cells[c * Stride + j] = job.reset[c][j];
-  }
-  if (leftColumn && x >= 1 && x <= FloorRows && job.electrodes->at[first - 1][x])
-    job.cells[(first - 1) * Stride + x] = job.reset[first - 1][x];
-}
-
-// One thread's share: every sweep over strip k. Before diagonal x of sweep s
-// it needs
-// - from the left strip, sweep s up to its point (first - 1, x + 1), the new
-//   value that point (first, x + 1) reads;
-// - from the right strip, sweep s - 1 up to its point (last + 1, j) with
-//   j = x - width + 2 (the old value that (last, j) reads) and two diagonals
-//   further, after which that strip has reset point (last, j + 1), the old
-//   value above (last, j);
-// each with Lead diagonals to spare. The writes need nothing more: a point is
-// rewritten only after its last readers of the sweep before have run, and
-// those lie on the diagonals waited for. No wait can close a circle: each
-// waits for a strip further left in the same sweep or for an earlier sweep.
+// One thread's share: every sweep over strip k, in its own copy. Diagonal x
+// of sweep s needs
+// - the left strip's last column of sweep s up to row x + 1, the new value
+//   that point (first, x + 1) reads;
+// - the right strip's first column of sweep s - 1 at row x - width + 2, the
+//   old value that the strip's last point on this diagonal reads; where that
+//   point is an electrode it reads the electrode value instead.
+// Each comes a line at a time. No wait can close a circle: each waits for a
+// strip further left in the same sweep or for an earlier sweep.
 void RunStrip(Job& job, int k) {
-  const Strip me = job.strip[k];
+  Strip& me = job.strip[k];
   const int width = me.last - me.first + 1;
   const bool hasLeft = k > 0, hasRight = k + 1 < job.strips;
-  const int leftWidth = hasLeft ? job.strip[k - 1].last - job.strip[k - 1].first + 1 : 0;
-  const int rightWidth = hasRight ? job.strip[k + 1].last - job.strip[k + 1].first + 1 : 0;
-  const int resetLast = hasRight ? me.last - 1 : me.last;
-  const int reportEvery = width >= WideStrip ? ReportEveryWide : ReportEveryNarrow;
-  std::atomic<std::int64_t>& mine = job.progress[k].done;
-  std::atomic<std::int64_t>* left = hasLeft ? &job.progress[k - 1].done : nullptr;
-  std::atomic<std::int64_t>* right = hasRight ? &job.progress[k + 1].done : nullptr;
+  Mailbox* const fromLeft = hasLeft ? &job.strip[k - 1].toRight : nullptr;
+  Mailbox* const fromRight = hasRight ? &job.strip[k + 1].toLeft : nullptr;
+  const auto& electrode = job.electrodes->at;
+  // Local column 0 is grid column first - 1, local column width + 1 is grid
+  // column last + 1.
+  double* const local = me.local;
+  const int offset = me.first - 1;
+  const auto cell = [&](int c, int j) -> double& { return local[(c - offset) * Stride + j]; };
+  for (int c = me.first - 1; c <= me.last + 1; ++c)
+    std::copy(std::begin(job.grid->Cells[c]), std::end(job.grid->Cells[c]), &cell(c, 0));
 
-  std::int64_t completed = 0, reported = 0, leftSeen = 0, rightSeen = 0;
-  const auto report = [&] {
-    if (completed != reported) mine.store(reported = completed, std::memory_order_release);
-  };
-  // Reporting before waiting means two strips never wait for each other's
-  // unreported work.
-  const auto await = [&](std::atomic<std::int64_t>& other, std::int64_t need, std::int64_t& seen) {
-    seen = other.load(std::memory_order_acquire);
-    if (seen >= need) return;
-    report();
-    for (unsigned round = 0; (seen = other.load(std::memory_order_acquire)) < need; ++round)
-      Relax(round);
-  };
-
+  double toLeftLine[LineRows] = {}, toRightLine[LineRows] = {};
   for (int s = 0; s < Sweeps; ++s) {
     const int rows = RowsOf(s);
     const int diagonals = width + rows - 1;
-    const std::int64_t stamp = s * SweepStamp;
-    const int leftDiagonals = leftWidth + rows - 1;
-    const int rightDiagonalsBefore = s > 0 ? rightWidth + RowsOf(s - 1) - 1 : 0;
-    const bool resets = s + 1 < Sweeps;  // the last sweep's values stay
+    const int rightRows = s > 0 ? std::min(rows, RowsOf(s - 1)) : 0;  // above: top plate, 0
+    const int parity = s & 1;
+    int leftHave = 0, rightHave = 0;  // rows of the neighbours' columns in hand
     for (int x = 0; x < diagonals; ++x) {
-      if (hasLeft) {
-        const auto needAt = [&](int y) { return stamp + std::min(leftWidth + y + Lead, leftDiagonals); };
-        const std::int64_t need = needAt(x);
-        if (leftSeen < need) await(*left, need, leftSeen);
-        if (leftSeen < needAt(x + CounterAhead)) __builtin_prefetch(left);
-        __builtin_prefetch(At(job.cells, me.first - 1, x + 1 + PrefetchRows));
-        __builtin_prefetch(At(job.cells, me.first, x + 1 + PrefetchRows), 1);
+      if (hasLeft && x + 1 <= rows && x + 1 > leftHave) {
+        const int m = x / LineRows;
+        const MailLine& line = fromLeft->line[parity][m];
+        if (m + ReadAhead < MailLines) __builtin_prefetch(&fromLeft->line[parity][m + ReadAhead]);
+        AwaitLine(line, s);
+        leftHave = std::min(rows, (m + 1) * LineRows);
+        for (int j = m * LineRows + 1; j <= leftHave; ++j) cell(me.first - 1, j) = line.value[j - m * LineRows - 1];
       }
-      if (hasRight) {
-        if (s > 0) {
-          const auto needAt = [&](int y) {
-            return stamp - SweepStamp + std::clamp(y - width + 4 + Lead, 0, rightDiagonalsBefore);
-          };
-          const std::int64_t need = needAt(x);
-          if (rightSeen < need) await(*right, need, rightSeen);
-          if (rightSeen < needAt(x + CounterAhead)) __builtin_prefetch(right);
+      if (const int j = x - width + 2; hasRight && j >= 1 && j <= rightRows && j > rightHave) {
+        const int m = (j - 1) / LineRows;
+        const MailLine& line = fromRight->line[parity ^ 1][m];
+        if (m + ReadAhead < MailLines) __builtin_prefetch(&fromRight->line[parity ^ 1][m + ReadAhead]);
+        AwaitLine(line, s - 1);
+        rightHave = std::min(rightRows, (m + 1) * LineRows);
+        const int c = me.last + 1;
+        for (int r = m * LineRows + 1; r <= rightHave; ++r)
+          cell(c, r) = r <= FloorRows && electrode[c][r] ? job.reset[c][r] : line.value[r - m * LineRows - 1];
+      }
+
+      SweepDiagonal(local, 1, width, rows, x);
+
+      // The edge points go to the neighbours a line at a time, gathered here
+      // as they are computed (the resets may overwrite them before the line
+      // is full) and written in one go, so that a neighbour watching the
+      // line takes it from this core at most once.
+      const auto post = [&](Mailbox& box, double* gathered, int c, int j) {
+        const int m = (j - 1) / LineRows;
+        gathered[j - m * LineRows - 1] = cell(c, j);
+        if (j != rows && j != (m + 1) * LineRows) return;
+        MailLine& line = box.line[parity][m];
+        std::copy(gathered, gathered + LineRows, line.value);
+        line.sweeps.store(static_cast<std::uint32_t>(s + 1), std::memory_order_release);
+        if (m + PostAhead < MailLines) __builtin_prefetch(&box.line[parity][m + PostAhead], 1);
+      };
+      if (hasLeft && x + 1 <= rows) post(me.toLeft, toLeftLine, me.first, x + 1);
+      if (const int j = x - width + 2; hasRight && j >= 1 && j <= rows) post(me.toRight, toRightLine, me.last, j);
+
+      // Once diagonal x is done, the points of diagonal x - 1 are read no
+      // more in this sweep (their readers, the right and the upper
+      // neighbour, lie on diagonal x), so the electrode points among them
+      // get their electrode value back for the next sweep.
+      if (s + 1 < Sweeps && x >= 1 && x <= width + FloorRows) {
+        for (int j = 1; j <= FloorRows; ++j) {
+          const int c = me.first + x - j;
+          if (c >= me.first && c <= me.last && electrode[c][j]) cell(c, j) = job.reset[c][j];
         }
-        const int j = x - width + 2 + PrefetchRows;
-        __builtin_prefetch(At(job.cells, me.last + 1, j));
-        __builtin_prefetch(At(job.cells, me.last, j), 1);
       }
-      SweepDiagonal(job.cells, me.first, me.last, rows, x);
-      if (resets && x <= resetLast - me.first + 1 + FloorRows) ResetAfter(job, me.first, resetLast, hasLeft, x);
-      completed = stamp + x + 1;
-      if ((x + 1) % reportEvery == reportEvery / 2) __builtin_prefetch(&mine, 1);
-      if ((x + 1) % reportEvery == 0) report();
     }
-    report();
   }
+
+  for (int c = me.first; c <= me.last; ++c)
+    std::copy(&cell(c, 1), &cell(c, LastRow) + 1, &job.grid->Cells[c][1]);
 }
 
 // The processors this process may run on (a strip whose thread waits for a
@@ -337,25 +334,32 @@ void FieldSolver::Solve(PotentialGrid& grid, double cathode, double anode) {
   for (auto& column : grid.Cells) std::fill(std::begin(column), std::end(column), 0.0);
   ApplyElectrodes(grid, cathode, anode);
 
-  Job job;
-  job.cells = &grid.Cells[0][0];
-  job.strips = static_cast<int>(strips);
-  job.fpuControl = ReadFpuControl();
-  const int base = (LastColumn - FirstColumn + 1) / job.strips;
-  const int wider = (LastColumn - FirstColumn + 1) % job.strips;
-  for (int k = 0, first = FirstColumn; k < job.strips; ++k) {
-    const int width = base + (k < wider ? 1 : 0);
-    job.strip[k] = {first, first + width - 1};
-    first += width;
-  }
-  job.electrodes = &Electrodes();
+  auto job = std::make_unique<Job>();
+  job->grid = &grid;
+  job->strips = static_cast<int>(strips);
+  job->fpuControl = ReadFpuControl();
+  job->electrodes = &Electrodes();
   for (int c = 0; c < Columns; ++c)
-    for (int j = 0; j <= FloorRows; ++j) job.reset[c][j] = grid.Cells[c][j];
+    for (int j = 0; j <= FloorRows; ++j) job->reset[c][j] = grid.Cells[c][j];
+
+  const auto strip = std::make_unique<Strip[]>(strips);
+  const int base = (LastColumn - FirstColumn + 1) / job->strips;
+  const int wider = (LastColumn - FirstColumn + 1) % job->strips;
+  const auto local = std::make_unique<double[]>(static_cast<std::size_t>(LastColumn + 3 * job->strips) * Stride);
+  for (int k = 0, first = FirstColumn, used = 0; k < job->strips; ++k) {
+    const int width = base + (k < wider ? 1 : 0);
+    strip[k].first = first;
+    strip[k].last = first + width - 1;
+    strip[k].local = local.get() + static_cast<std::size_t>(used) * Stride;
+    first += width;
+    used += width + 3;  // a column to spare keeps two strips off each other's cache lines
+  }
+  job->strip = strip.get();
 
   if (strips == 1)
-    RunStrip(job, 0);
+    RunStrip(*job, 0);
   else
-    pool_->Run(job);
+    pool_->Run(*job);
 }
 
 }  // namespace quelmar

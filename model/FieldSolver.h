@@ -6,16 +6,16 @@
 // Inside a sweep the points are visited by anti-diagonals: the points of one
 // diagonal depend only on the diagonals before and after it, so their updates
 // are independent and overlap in the processor. The columns are split into
-// one strip per thread; each thread runs every sweep over its own strip, a
-// little behind its left neighbour in the same sweep and a little ahead of
-// its right neighbour's next sweep, and they hand each other their progress
-// diagonal by diagonal. Every point still sees exactly the values the
-// straightforward loop gives it, so the result depends neither on the number
-// of threads nor on timing.
+// one strip per thread, each relaxed in the thread's own copy; a strip runs
+// every sweep a little behind its left neighbour in the same sweep and a
+// little ahead of its right neighbour's next sweep, and neighbours hand each
+// other their edge columns a cache line at a time. Every point still sees
+// exactly the values the straightforward loop gives it, so the result
+// depends neither on the number of threads nor on timing.
 //
 // The worker threads belong to the solver: created on the first solve that
 // needs them, asleep between solves, joined on destruction. The calling
-// thread does the first strip itself.
+// thread does the first strip itself. One solve at a time.
 #include <memory>
 
 namespace quelmar {
