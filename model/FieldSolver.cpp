@@ -6,10 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -247,6 +245,7 @@ unsigned UsableProcessors() {
 
 }  // namespace
 
+// The workers sleep on one word, so one wake-up call starts them all at once.
 struct FieldSolver::Pool {
   explicit Pool(unsigned workers) {
     try {
@@ -259,54 +258,39 @@ struct FieldSolver::Pool {
   ~Pool() { Stop(); }
 
   void Stop() {
-    {
-      std::lock_guard lock(mutex);
-      stopping = true;
-    }
-    wake.notify_all();
+    stopping.store(true, std::memory_order_relaxed);
+    generation.fetch_add(1, std::memory_order_release);
+    generation.notify_all();
     for (auto& t : threads) t.join();
     threads.clear();
   }
 
   // The calling thread runs strip 0; the workers the others.
   void Run(Job& j) {
-    {
-      std::lock_guard lock(mutex);
-      job = &j;
-      pending = static_cast<unsigned>(threads.size());
-      ++generation;
-    }
-    wake.notify_all();
+    job = &j;
+    pending.store(static_cast<int>(threads.size()), std::memory_order_relaxed);
+    generation.fetch_add(1, std::memory_order_release);
+    generation.notify_all();
     RunStrip(j, 0);
-    std::unique_lock lock(mutex);
-    finished.wait(lock, [this] { return pending == 0; });
+    for (int left; (left = pending.load(std::memory_order_acquire)) != 0;) pending.wait(left);
     job = nullptr;
   }
 
   void Work(int strip) {
-    std::uint64_t seen = 0;
-    for (;;) {
-      Job* j;
-      {
-        std::unique_lock lock(mutex);
-        wake.wait(lock, [&] { return stopping || generation != seen; });
-        if (stopping) return;
-        seen = generation;
-        j = job;
-      }
-      WriteFpuControl(j->fpuControl);
-      RunStrip(*j, strip);
-      std::lock_guard lock(mutex);
-      if (--pending == 0) finished.notify_one();
+    for (std::uint32_t seen = 0;;) {
+      generation.wait(seen, std::memory_order_acquire);
+      seen = generation.load(std::memory_order_acquire);
+      if (stopping.load(std::memory_order_relaxed)) return;
+      WriteFpuControl(job->fpuControl);
+      RunStrip(*job, strip);
+      if (pending.fetch_sub(1, std::memory_order_acq_rel) == 1) pending.notify_one();
     }
   }
 
   std::vector<std::thread> threads;
-  std::mutex mutex;
-  std::condition_variable wake, finished;
-  std::uint64_t generation = 0;
-  unsigned pending = 0;
-  bool stopping = false;
+  std::atomic<std::uint32_t> generation{0};  // one more for every job, and for stopping
+  std::atomic<int> pending{0};               // workers still on the job
+  std::atomic<bool> stopping{false};
   Job* job = nullptr;
 };
 
