@@ -10,7 +10,8 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 
-// A one-line edit with its label above it.
+// A one-line edit with its label above it; both are children of the edit's
+// group box.
 struct TLabeledEdit {
   QLabel* EditLabel = nullptr;
   QLineEdit* Edit = nullptr;
@@ -22,11 +23,26 @@ class TfrmOptions : public QWidget {
   explicit TfrmOptions(QWidget* parent = nullptr);
 
   QGroupBox *GroupBox1, *GroupBox2, *GroupBox3, *GroupBox4, *GroupBox5, *GroupBox6, *GroupBox7;
-  QCheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4, *CheckBox5, *CheckBox6, *CheckBox7,
-      *CheckBox8;
+  QCheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4, *CheckBox5, *CheckBox6, *CheckBox7, *CheckBox8;
   QSlider* TrackBar1;  // horizontal, 0 to 100
   QPushButton *Button1, *Button2, *Button3, *Button4;
   TLabeledEdit LabeledEdit1, LabeledEdit2;
+
+  // Handlers.
+  void TrackBar1Change();
+  void Button1Click();  // start: raises quelmar::ConvertError for a voltage that is not a number
+  void Button2Click();  // pause
+  void Button3Click();  // stop
+  void Button4Click();  // about
+  // A character is about to be typed into the cathode or anode field; the
+  // handler swallows it by setting it to 0.
+  void LabeledEdit1KeyPress(char32_t& key);
+  void LabeledEdit2KeyPress(char32_t& key);
+  void FormResize();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 extern TfrmOptions* frmOptions;

@@ -1,15 +1,83 @@
 #pragma once
 // The main window: the OpenGL view of the apparatus, the 50 ms frame and the
-// camera input. (Contract for the panel: Running, Simulation and the camera
-// state are public; the rest of the class is the view's own.)
+// camera input. The window is the GL surface itself and presents its own
+// back buffer: no off-screen copy of the frame.
+#include <QFont>
+#include <QTimer>
+#include <QWindow>
+#include <cstdint>
 #include <memory>
 
 #include "ElectronsListClass.h"
+#include "view/FrameCapture.h"
 
-class TForm1;  // defined by the view (a window that presents its own GL back buffer)
+class QOpenGLContext;
 
-// Members the rest of the program relies on:
-//   bool Running;                                         // frames run the simulation layer
-//   std::unique_ptr<quelmar::ElectronsList> Simulation;   // owned, created first in FormCreate
-//   double Angle, PanX, PanY; bool RotateDrag, PanDrag; int LastX, LastY;  // camera state
+namespace quelmar {
+class Canvas;
+struct ViewControls;
+}  // namespace quelmar
+
+class TForm1 : public QWindow {
+  Q_OBJECT
+ public:
+  TForm1();            // FormCreate
+  ~TForm1() override;  // FormDestroy
+
+  // Timer1's handler: draws one frame and advances the simulation once.
+  void DrawFrame();
+
+  // Runs each time the window is shown: the panel as a strip on the left of
+  // the screen, the view on the rest, the about window hidden.
+  void ArrangeWindows();
+
+  // Handlers with the event's data, in client pixels.
+  void FormMouseDown(Qt::MouseButton button, int x, int y);
+  void FormMouseUp(Qt::MouseButton button);
+  void FormMouseMove(int x, int y);
+  void FormKeyDown(int key);
+  void FormResize();
+
+  bool Running = false;
+  std::unique_ptr<quelmar::ElectronsList> Simulation;
+
+  // Camera state.
+  double Angle = -30, PanX = 0, PanY = -5;
+  bool RotateDrag = false, PanDrag = false;
+  int LastX = 0, LastY = 0;
+
+  float Emission[4] = {0.1f, 0.1f, 0.1f, 0.1f};
+  QTimer Timer1;
+  QFont Font;
+
+  // Frames drawn by Timer1's handler since creation.
+  std::uint64_t FrameCount = 0;
+
+  // When set, each presented image is first read back into LastFrame.
+  bool CaptureFrames = false;
+  quelmar::FrameCapture LastFrame;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void exposeEvent(QExposeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void SetupPixelFormat();
+  bool MakeCurrent();
+  void DrawScene(const quelmar::ViewControls& view);
+  void Present();
+
+  std::unique_ptr<QOpenGLContext> Context;
+};
+
+// The angle after one frame: 0.3 degree on while rotating; 360 or more
+// starts again at 0.
+double NextAngle(double angle, bool rotate);
+
 extern TForm1* Form1;

@@ -1,0 +1,226 @@
+#include "Unit2.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QSlider>
+#include <algorithm>
+#include <string>
+
+#include "Beep.h"
+#include "ConvertError.h"
+#include "DecimalSeparator.h"
+#include "DesignScale.h"
+#include "FloatText.h"
+#include "TypedCharacter.h"
+#include "Unit3.h"
+#include "VoltageKeys.h"
+#include "app/Application.h"
+#include "view/Unit1.h"
+
+TfrmOptions* frmOptions = nullptr;
+
+namespace {
+// The panel is laid out at 120 pixels per inch in a font whose line of text
+// is 16 pixels high.
+constexpr quelmar::DesignDensity PanelDesign{120, 14, 16};
+
+QGroupBox* NewGroupBox(QWidget* parent, const char* name, const QString& caption, QRect bounds) {
+  auto* box = new QGroupBox(caption, parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setGeometry(bounds);
+  return box;
+}
+
+QCheckBox* NewCheckBox(QWidget* parent, const char* name, const QString& caption, bool checked,
+                       QRect bounds) {
+  auto* check = new QCheckBox(caption, parent);
+  check->setObjectName(QString::fromLatin1(name));
+  check->setChecked(checked);
+  check->setGeometry(bounds);
+  return check;
+}
+
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption, QRect bounds) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  // No button of the panel reacts to Enter or Escape on its own.
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  button->setGeometry(bounds);
+  return button;
+}
+
+// The label sits above the edit, 3 pixels clear of it, flush with its left edge.
+TLabeledEdit NewLabeledEdit(QWidget* parent, const char* name, const QString& label, const QString& text,
+                            QRect bounds, int labelWidth) {
+  constexpr int LabelHeight = 16, LabelSpacing = 3;
+  TLabeledEdit result;
+  result.Edit = new QLineEdit(text, parent);
+  result.Edit->setObjectName(QString::fromLatin1(name));
+  result.Edit->setGeometry(bounds);
+  result.EditLabel = new QLabel(label, parent);
+  result.EditLabel->setObjectName(QString::fromLatin1(name) + QStringLiteral("Label"));
+  result.EditLabel->setBuddy(result.Edit);
+  result.EditLabel->setGeometry(bounds.x(), bounds.y() - LabelHeight - LabelSpacing, labelWidth, LabelHeight);
+  return result;
+}
+}  // namespace
+
+TfrmOptions::TfrmOptions(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("frmOptions"));
+  setWindowTitle(QStringLiteral("Настройки"));
+
+  GroupBox1 = NewGroupBox(this, "GroupBox1", QStringLiteral(" Плоскости "), {10, 10, 100, 109});
+  CheckBox1 = NewCheckBox(GroupBox1, "CheckBox1", QStringLiteral("XY"), false, {10, 20, 70, 21});
+  CheckBox2 = NewCheckBox(GroupBox1, "CheckBox2", QStringLiteral("YZ"), false, {10, 49, 70, 21});
+  CheckBox3 = NewCheckBox(GroupBox1, "CheckBox3", QStringLiteral("XZ"), true, {10, 79, 70, 21});
+
+  GroupBox2 = NewGroupBox(this, "GroupBox2", QStringLiteral(" Оси "), {128, 10, 100, 109});
+  CheckBox4 = NewCheckBox(GroupBox2, "CheckBox4", QStringLiteral("X"), false, {10, 20, 70, 21});
+  CheckBox5 = NewCheckBox(GroupBox2, "CheckBox5", QStringLiteral("Y"), false, {10, 49, 70, 21});
+  CheckBox6 = NewCheckBox(GroupBox2, "CheckBox6", QStringLiteral("Z"), false, {10, 79, 70, 21});
+
+  GroupBox7 = NewGroupBox(this, "GroupBox7", QStringLiteral("Поле"), {10, 128, 218, 50});
+  CheckBox8 =
+      NewCheckBox(GroupBox7, "CheckBox8", QStringLiteral("Отображать потенциалы"), false, {10, 20, 198, 21});
+
+  GroupBox3 = NewGroupBox(this, "GroupBox3", QStringLiteral(" Дистанция: 50 "), {10, 187, 218, 80});
+  TrackBar1 = new QSlider(Qt::Horizontal, GroupBox3);
+  TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
+  TrackBar1->setRange(0, 100);
+  TrackBar1->setSingleStep(1);
+  TrackBar1->setPageStep(2);
+  TrackBar1->setTickPosition(QSlider::TicksBelow);
+  TrackBar1->setTickInterval(1);
+  TrackBar1->setValue(50);
+  TrackBar1->setGeometry(10, 30, 198, 40);
+
+  GroupBox4 = NewGroupBox(this, "GroupBox4", QStringLiteral(" Вычисления "), {10, 276, 218, 158});
+  Button1 = NewButton(GroupBox4, "Button1", QStringLiteral("Пуск!"), {10, 30, 198, 30});
+  Button2 = NewButton(GroupBox4, "Button2", QStringLiteral("Пауза"), {10, 69, 198, 31});
+  Button3 = NewButton(GroupBox4, "Button3", QStringLiteral("Стоп"), {10, 108, 198, 31});
+
+  GroupBox5 = NewGroupBox(this, "GroupBox5", QStringLiteral(" Напряжение "), {10, 443, 218, 90});
+  LabeledEdit1 = NewLabeledEdit(GroupBox5, "LabeledEdit1", QStringLiteral("На катоде"), QStringLiteral("-1"),
+                                {10, 49, 90, 24}, 70);
+  LabeledEdit2 = NewLabeledEdit(GroupBox5, "LabeledEdit2", QStringLiteral("На аноде"), QStringLiteral("20"),
+                                {118, 49, 90, 24}, 62);
+
+  GroupBox6 = NewGroupBox(this, "GroupBox6", QStringLiteral(" Вращение "), {10, 542, 218, 70});
+  CheckBox7 = NewCheckBox(GroupBox6, "CheckBox7", QStringLiteral("Вращать"), false, {10, 30, 159, 20});
+
+  Button4 = NewButton(this, "Button4", QStringLiteral("О программе"), {10, 620, 109, 31});
+
+  // Tab order: the group boxes from top to bottom except that the field box
+  // comes last, after the about button; inside a box, its controls in order.
+  QWidget* const tabOrder[] = {CheckBox1,         CheckBox2,         CheckBox3, CheckBox4, CheckBox5,
+                               CheckBox6,         TrackBar1,         Button1,   Button2,   Button3,
+                               LabeledEdit1.Edit, LabeledEdit2.Edit, CheckBox7, Button4,   CheckBox8};
+  for (std::size_t k = 1; k < std::size(tabOrder); ++k) setTabOrder(tabOrder[k - 1], tabOrder[k]);
+
+  quelmar::ScaleToScreen(*this, PanelDesign);
+
+  connect(TrackBar1, &QSlider::valueChanged, this, &TfrmOptions::TrackBar1Change);
+  connect(Button1, &QPushButton::clicked, this, quelmar::Guarded([this] { Button1Click(); }));
+  connect(Button2, &QPushButton::clicked, this, &TfrmOptions::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &TfrmOptions::Button3Click);
+  connect(Button4, &QPushButton::clicked, this, &TfrmOptions::Button4Click);
+  for (QLineEdit* edit : {LabeledEdit1.Edit, LabeledEdit2.Edit}) {
+    edit->installEventFilter(this);
+    // Composed text would bypass the key filter.
+    edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+  }
+
+  // The outer size is never scaled: the strip is 200 pixels wide.
+  setGeometry(941, 130, 200, 656);
+}
+
+void TfrmOptions::TrackBar1Change() {
+  GroupBox3->setTitle(QStringLiteral(" Дистанция: ") + QString::number(TrackBar1->value()) + u' ');
+}
+
+namespace {
+double ParseVoltage(const QLineEdit& edit) {
+  const std::string text = edit.text().toStdString();
+  const std::string separator = QString(quelmar::DecimalSeparator()).toStdString();
+  const std::optional<double> value = quelmar::ParseFloatText(text, separator);
+  if (!value) throw quelmar::ConvertError(quelmar::InvalidFloatMessage(text));
+  return *value;
+}
+}  // namespace
+
+void TfrmOptions::Button1Click() {
+  // The cathode is read first, so its text is the one reported when both
+  // fields are bad; nothing changes unless both read.
+  const double cathode = ParseVoltage(*LabeledEdit1.Edit);
+  const double anode = ParseVoltage(*LabeledEdit2.Edit);
+  // Electrons already in flight stay and go on in the new field.
+  Form1->Simulation->SolveField(cathode, anode);
+  Form1->Running = true;
+}
+
+void TfrmOptions::Button2Click() { Form1->Running = false; }
+
+void TfrmOptions::Button3Click() {
+  // The grid and the colour scale stay for the next start to overwrite.
+  Form1->Simulation->Clear();
+  Form1->Running = false;
+}
+
+void TfrmOptions::Button4Click() {
+  quelmar::DefaultBeep();
+  // Centred with its outer size, never off the top or left edge; every press
+  // re-centres it, even when it is already open.
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const QSize outer = frmAbout->frameGeometry().size();
+  frmAbout->move(screen.x() + std::max(0, (screen.width() - outer.width()) / 2),
+                 screen.y() + std::max(0, (screen.height() - outer.height()) / 2));
+  frmAbout->show();
+  frmAbout->raise();
+  frmAbout->activateWindow();
+}
+
+namespace {
+void FilterVoltageKey(const QLineEdit& edit, char32_t& key) {
+  const std::u32string text = edit.text().toStdU32String();
+  if (quelmar::AcceptVoltageKey(key, text, quelmar::DecimalSeparator().unicode())) return;
+  key = 0;
+  quelmar::DefaultBeep();
+}
+}  // namespace
+
+void TfrmOptions::LabeledEdit1KeyPress(char32_t& key) { FilterVoltageKey(*LabeledEdit1.Edit, key); }
+
+void TfrmOptions::LabeledEdit2KeyPress(char32_t& key) { FilterVoltageKey(*LabeledEdit2.Edit, key); }
+
+bool TfrmOptions::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const std::optional<char32_t> typed = quelmar::TypedCharacter(*static_cast<QKeyEvent*>(event));
+  if (!typed) return false;  // editing and focus keys keep their usual meaning
+  char32_t key = *typed;
+  if (watched == LabeledEdit1.Edit)
+    LabeledEdit1KeyPress(key);
+  else if (watched == LabeledEdit2.Edit)
+    LabeledEdit2KeyPress(key);
+  return key == 0;  // a swallowed character never reaches the edit
+}
+
+void TfrmOptions::FormResize() {
+  // The about button keeps to the bottom edge and spans the width, with
+  // the margins of the layout.
+  Button4->setGeometry(Button4->x(), height() - Button4->height() - 8, width() - 16, Button4->height());
+}
+
+void TfrmOptions::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FormResize();
+}

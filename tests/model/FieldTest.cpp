@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "ElectronsListClass.h"
+#include "RecordingCanvas.h"
+
+using namespace quelmar;
+
+namespace {
+
+// One solve shared by the tests that only read the default field.
+const ElectronsList& DefaultField() {
+  static const auto list = [] {
+    auto l = std::make_unique<ElectronsList>();
+    l->SolveField(-1, 20);
+    return l;
+  }();
+  return *list;
+}
+
+}  // namespace
+
+TEST(Field, ScaleIs255OverTheLargerMagnitude) {
+  struct Case {
+    double cathode, anode, scale;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const Case& c : {Case{-1, 20, 12.75}, Case{-30, 20, 8.5}, Case{20, -20, 12.75}, Case{0, 0, inf}})
+    EXPECT_EQ(ColourScale(c.cathode, c.anode), c.scale) << c.cathode << ", " << c.anode;
+}
+
+TEST(Field, AnodeRowsAreAveragedWithTheEarthedFloorByTheLastSweep) {
+  const auto& f = DefaultField();
+  EXPECT_EQ(f.Scale, 12.75);
+  // The final sweep lands halfway between two doubles in row 1; the tie goes to even.
+  std::uint64_t bits;
+  const double row1 = f.Potential(70, 1);
+  std::memcpy(&bits, &row1, sizeof bits);
+  EXPECT_EQ(bits, 0x402aaaaaaaaaaaaaULL);
+  for (int i = 60; i <= 98; ++i) {
+    EXPECT_NEAR(f.Potential(i, 1), 40.0 / 3, 1e-12);
+    EXPECT_NEAR(f.Potential(i, 2), 160.0 / 9, 1e-12);
+    EXPECT_NEAR(f.Potential(i, 3), 520.0 / 27, 1e-12);
+    EXPECT_NEAR(f.Potential(i, 4), 1600.0 / 81, 1e-12);
+  }
+}
+
+TEST(Field, BoundaryIsZeroAndNoValueReachesAnElectrode) {
+  const auto& f = DefaultField();
+  double lo = 0, hi = 0;
+  for (int i = -100; i <= 100; ++i)
+    for (int j = 0; j <= 100; ++j) {
+      lo = std::min(lo, f.Potential(i, j));
+      hi = std::max(hi, f.Potential(i, j));
+      if (j == 0 || j == 100 || i == -100 || i == 100) {
+        ASSERT_EQ(f.Potential(i, j), 0) << i << ", " << j;
+      }
+    }
+  EXPECT_NEAR(hi, 19.753, 1e-3);
+  EXPECT_NEAR(lo, -0.9877, 1e-4);
+}
+
+TEST(Field, FarFieldShowsTheSweepCount) {
+  const auto& f = DefaultField();
+  EXPECT_NEAR(f.Potential(0, 50), 0.4201, 5e-5);
+  EXPECT_NEAR(f.Potential(50, 50), 2.3809, 5e-5);
+}
+
+TEST(Field, SolvingStartsFromZeroEachTime) {
+  auto list = std::make_unique<ElectronsList>();
+  list->SolveField(5, 100);
+  list->SolveField(-1, 20);
+  EXPECT_EQ(std::memcmp(&list->Potential, &DefaultField().Potential, sizeof(PotentialGrid)), 0);
+  EXPECT_EQ(list->Scale, 12.75);
+}
+
+TEST(Field, BothVoltagesZeroGiveAZeroGridAndInfiniteScale) {
+  auto list = std::make_unique<ElectronsList>();
+  list->SolveField(0, 0);
+  for (const auto& column : list->Potential.Cells)
+    for (double v : column) ASSERT_EQ(v, 0);
+  EXPECT_TRUE(std::isinf(list->Scale));
+}
+
+TEST(Field, MapIsOneQuadBatchOfColouredCornersBehindTheApparatus) {
+  RecordingCanvas canvas;
+  DefaultField().DrawPotentials(canvas);
+  using Op = RecordingCanvas::Op;
+  const auto& calls = canvas.Calls;
+  ASSERT_EQ(calls.size(), 2u + 200 * 100 * 4 * 2 + 2);
+  EXPECT_EQ(calls.front().op, Op::Lighting);
+  EXPECT_EQ(calls.front().a, 0);
+  EXPECT_EQ(calls[1].op, Op::Begin);
+  EXPECT_EQ(calls[1].a, 1);  // quads
+  EXPECT_EQ(calls[calls.size() - 2].op, Op::End);
+  EXPECT_EQ(calls.back().op, Op::Lighting);
+  EXPECT_EQ(calls.back().a, 1);
+
+  // Corner k of the quad for cell (i, j): colour at 2 + 8n + 2k, vertex after it.
+  const auto corner = [&](int i, int j, int k) {
+    const std::size_t n = static_cast<std::size_t>((i + 100) * 100 + j);
+    return std::pair{calls[2 + 8 * n + 2 * k], calls[3 + 8 * n + 2 * k]};
+  };
+  // The first quad: (-100,0), (-99,0), (-99,1), (-100,1), all black.
+  const float zMap = static_cast<float>(-2.1L);
+  const float cornerX[] = {-10.f, static_cast<float>(-99 / 10.0L), static_cast<float>(-99 / 10.0L), -10.f};
+  const float cornerY[] = {0.f, 0.f, static_cast<float>(1 / 10.0L), static_cast<float>(1 / 10.0L)};
+  for (int k = 0; k < 4; ++k) {
+    const auto [colour, vertex] = corner(-100, 0, k);
+    EXPECT_EQ(colour.op, Op::Color);
+    EXPECT_EQ(colour.a + colour.b + colour.c, 0);
+    EXPECT_EQ(vertex.op, Op::Vertex);
+    EXPECT_EQ(vertex.a, cornerX[k]);
+    EXPECT_EQ(vertex.b, cornerY[k]);
+    EXPECT_EQ(vertex.c, zMap);
+  }
+  // An anode cell in row 1 is red, unclamped: (40/3) * 12.75 = 170.
+  const auto [anode, anodeVertex] = corner(70, 1, 0);
+  EXPECT_NEAR(anode.a, 170.f, 1e-3f);
+  EXPECT_EQ(anode.b, 0);
+  EXPECT_EQ(anode.c, 0);
+  EXPECT_EQ(anodeVertex.a, 7.f);
+  // A cathode cell in row 1 is blue: |phi * Scale|.
+  const auto [cathode, cathodeVertex] = corner(0, 1, 0);
+  EXPECT_EQ(cathode.a, 0);
+  EXPECT_GT(cathode.c, 1);
+  EXPECT_NEAR(cathode.c, -DefaultField().Potential(0, 1) * 12.75, 1e-3);
+}

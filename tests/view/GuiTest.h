@@ -1,0 +1,143 @@
+#pragma once
+// Shared pieces of the window tests: the program's windows on the screen,
+// the view controls back at their initial states, pixels found by
+// projecting world points, and a watcher that inspects a modal box.
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSlider>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "app/Application.h"
+#include "app/ProgramWindows.h"
+#include "panel/Unit2.h"
+#include "view/FrameCapture.h"
+#include "view/Unit1.h"
+
+// Qt Test's main, with the program's application object (and its error path).
+#define QUELMAR_GUI_TEST_MAIN(TestClass)    \
+  int main(int argc, char** argv) {         \
+    quelmar::Application app(argc, argv);   \
+    TestClass test;                         \
+    return QTest::qExec(&test, argc, argv); \
+  }
+
+namespace guitest {
+
+// Creates the windows as the program does and shows the main window, which
+// arranges the screen.
+inline std::unique_ptr<quelmar::ProgramWindows> StartProgram() {
+  auto windows = std::make_unique<quelmar::ProgramWindows>();
+  Form1->show();
+  if (!QTest::qWaitForWindowExposed(Form1)) qFatal("the main window was never exposed");
+  QTest::qWait(50);
+  return windows;
+}
+
+// The view controls and the camera at their initial states, the simulation
+// stopped and empty.
+inline void ResetView() {
+  for (QCheckBox* box :
+       {frmOptions->CheckBox1, frmOptions->CheckBox2, frmOptions->CheckBox4, frmOptions->CheckBox5,
+        frmOptions->CheckBox6, frmOptions->CheckBox7, frmOptions->CheckBox8})
+    box->setChecked(false);
+  frmOptions->CheckBox3->setChecked(true);
+  frmOptions->TrackBar1->setValue(50);
+  Form1->Angle = -30;
+  Form1->PanX = 0;
+  Form1->PanY = -5;
+  Form1->RotateDrag = Form1->PanDrag = false;
+  Form1->Running = false;
+  Form1->Simulation->Clear();
+}
+
+// One frame drawn by the tick's handler and read back.
+inline const quelmar::FrameCapture& Frame() {
+  Form1->CaptureFrames = true;
+  Form1->DrawFrame();
+  return Form1->LastFrame;
+}
+
+struct Rgb {
+  int r, g, b;
+};
+
+inline Rgb PixelAt(const quelmar::FrameCapture& f, int x, int y) {
+  const QColor c = f.Image.pixelColor(x, y);
+  return {c.red(), c.green(), c.blue()};
+}
+
+inline bool Near(Rgb p, Rgb want, int tolerance) {
+  return std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
+         std::abs(p.b - want.b) <= tolerance;
+}
+
+// Whether a pixel of about the colour want lies within radius pixels of where
+// the world point falls (thin lines land within a pixel or two of it).
+inline bool ColourNear(const quelmar::FrameCapture& f, double x, double y, double z, Rgb want, int radius = 2,
+                       int tolerance = 6) {
+  const QPointF p = quelmar::ProjectToImage(f, x, y, z);
+  const int cx = static_cast<int>(std::floor(p.x())), cy = static_cast<int>(std::floor(p.y()));
+  for (int dy = -radius; dy <= radius; ++dy)
+    for (int dx = -radius; dx <= radius; ++dx) {
+      const int px = cx + dx, py = cy + dy;
+      if (px < 0 || py < 0 || px >= f.Image.width() || py >= f.Image.height()) continue;
+      if (Near(PixelAt(f, px, py), want, tolerance)) return true;
+    }
+  return false;
+}
+
+// Whether every pixel within radius of the world point is black.
+inline bool BlackAround(const quelmar::FrameCapture& f, double x, double y, double z, int radius = 2) {
+  const QPointF p = quelmar::ProjectToImage(f, x, y, z);
+  const int cx = static_cast<int>(std::floor(p.x())), cy = static_cast<int>(std::floor(p.y()));
+  for (int dy = -radius; dy <= radius; ++dy)
+    for (int dx = -radius; dx <= radius; ++dx) {
+      const int px = cx + dx, py = cy + dy;
+      if (px < 0 || py < 0 || px >= f.Image.width() || py >= f.Image.height()) continue;
+      if (!Near(PixelAt(f, px, py), {0, 0, 0}, 0)) return false;
+    }
+  return true;
+}
+
+// What a modal message box showed.
+struct SeenBox {
+  bool Seen = false;
+  QString Title, Text;
+  QMessageBox::Icon Icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons Buttons;
+  Qt::WindowModality Modality = Qt::NonModal;
+  QWindow* TransientParent = nullptr;
+  bool StaysOnTop = false;
+};
+
+// Arms a watcher for the next modal message box: once it is open, records
+// it, runs whileOpen inside its loop, then presses OK.
+inline void WatchNextBox(SeenBox& seen, std::function<void()> whileOpen = {}) {
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [poll, &seen, whileOpen] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    seen.Seen = true;
+    seen.Title = box->windowTitle();
+    seen.Text = box->text();
+    seen.Icon = box->icon();
+    seen.Buttons = box->standardButtons();
+    seen.Modality = box->windowModality();
+    seen.TransientParent = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+    seen.StaysOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (whileOpen) whileOpen();
+    box->button(QMessageBox::Ok)->click();
+  });
+  poll->start();
+}
+
+}  // namespace guitest

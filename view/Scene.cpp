@@ -1,0 +1,102 @@
+#include "view/Scene.h"
+
+#include <GL/gl.h>
+
+#include <utility>
+
+namespace quelmar {
+
+namespace {
+constexpr float Grey7 = 0.7f, Grey5 = 0.5f;
+
+void Line(float r, float g, float b, float x0, float y0, float z0, float x1, float y1, float z1) {
+  glBegin(GL_LINES);
+  glColor3f(r, g, b);
+  glVertex3f(x0, y0, z0);
+  glVertex3f(x1, y1, z1);
+  glEnd();
+}
+
+// A grid line: grey, or the axis colour (r, g, b) for the line through the origin.
+void GridLine(int i, float r, float g, float b, float x0, float y0, float z0, float x1, float y1, float z1) {
+  if (i == 0)
+    Line(r, g, b, x0, y0, z0, x1, y1, z1);
+  else
+    Line(Grey7, Grey7, Grey7, x0, y0, z0, x1, y1, z1);
+}
+}  // namespace
+
+void DrawFace(float ax, float ay, float az, float bx, float by, float bz, float cx, float cy, float cz,
+              float dx, float dy, float dz) {
+  glVertex3f(ax, ay, az);
+  glVertex3f(bx, by, bz);
+  glVertex3f(cx, cy, cz);
+  glVertex3f(dx, dy, dz);
+}
+
+void DrawBox(float x0, float y0, float z0, float dx, float dy, float dz) {
+  const float x1 = x0 + dx, y1 = y0 + dy, z1 = z0 + dz;
+  glBegin(GL_QUADS);
+  glNormal3f(-1, 0, 0);
+  DrawFace(x0, y0, z1, x0, y1, z1, x0, y1, z0, x0, y0, z0);
+  glNormal3f(1, 0, 0);
+  DrawFace(x1, y0, z1, x1, y1, z1, x1, y1, z0, x1, y0, z0);
+  glNormal3f(0, 0, -1);
+  DrawFace(x0, y0, z0, x0, y1, z0, x1, y1, z0, x1, y0, z0);
+  glNormal3f(0, 0, 1);
+  DrawFace(x0, y0, z1, x0, y1, z1, x1, y1, z1, x1, y0, z1);
+  glNormal3f(0, -1, 0);
+  DrawFace(x0, y0, z0, x0, y0, z1, x1, y0, z1, x1, y0, z0);
+  glNormal3f(0, 1, 0);
+  DrawFace(x0, y1, z0, x0, y1, z1, x1, y1, z1, x1, y1, z0);
+  glEnd();
+}
+
+void DrawPlanes(bool xy, bool yz, bool xz) {
+  for (int i = -10; i <= 10 && xy; ++i) {
+    const float f = static_cast<float>(i);
+    GridLine(i, 1, 0, 0, -10, f, 0, 10, f, 0);
+    GridLine(i, 0, 1, 0, f, -10, 0, f, 10, 0);
+  }
+  for (int i = -10; i <= 10 && yz; ++i) {
+    const float f = static_cast<float>(i);
+    GridLine(i, 0, 1, 0, 0, -10, f, 0, 10, f);
+    GridLine(i, 0, 0, 1, 0, f, -10, 0, f, 10);
+  }
+  for (int i = -10; i <= 10 && xz; ++i) {
+    const float f = static_cast<float>(i);
+    GridLine(i, 1, 0, 0, -10, 0, f, 10, 0, f);
+    GridLine(i, 0, 0, 1, f, 0, -10, f, 0, 10);
+  }
+}
+
+void DrawAxes(bool x, bool y, bool z) {
+  if (x) Line(1, 0, 0, -100, 0, 0, 100, 0, 0);
+  if (y) Line(0, 1, 0, 0, -100, 0, 0, 100, 0);
+  if (z) Line(0, 0, 1, 0, 0, -100, 0, 0, 100);
+}
+
+void DrawApparatus() {
+  glColor3f(Grey5, Grey5, Grey5);
+  DrawBox(-10, 0, -2, 7, 0.5f, 4);  // left floor plate
+  glColor3f(Grey5, Grey5, Grey5);
+  DrawBox(-10, 9.5f, -2, 20, 0.5f, 4);  // top plate
+  glColor3f(0, 0, 1);
+  DrawBox(-0.5f, 0, -2, 1, 0.5f, 4);  // cathode
+  glColor3f(1, 0, 0);
+  DrawBox(3, 0, -2, 7, 0.5f, 4);  // anode
+
+  // The posts take the last normal DrawBox set, (0, 1, 0), which stays
+  // perpendicular to the light: they show dim at every angle.
+  glColor3f(Grey7, Grey7, Grey7);
+  glLineWidth(3);
+  glBegin(GL_LINES);
+  for (const auto& [x, z] : {std::pair{-10.0f, 2.0f}, {-10.0f, -2.0f}, {10.0f, 2.0f}, {10.0f, -2.0f}}) {
+    glVertex3f(x, 10, z);
+    glVertex3f(x, 0, z);
+  }
+  glEnd();
+  glLineWidth(0.5f);
+}
+
+}  // namespace quelmar

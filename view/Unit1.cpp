@@ -1,0 +1,256 @@
+#include "view/Unit1.h"
+
+#include <GL/gl.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QScreen>
+#include <QSurfaceFormat>
+#include <QWidget>
+
+#include "Extended.h"
+#include "app/OwnedBox.h"
+#include "panel/DesignScale.h"
+#include "panel/Unit2.h"
+#include "panel/Unit3.h"
+#include "view/GLCanvas.h"
+#include "view/Projection.h"
+#include "view/Scene.h"
+#include "view/ViewControls.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// Window bounds include the frame; Qt sizes the client area, so the frame's
+// margins (where the window system has told them) come off the size.
+void SetOuterBounds(QWindow& w, const QRect& r) {
+  const QMargins m = w.frameMargins();
+  w.setFramePosition(r.topLeft());
+  w.resize(r.width() - m.left() - m.right(), r.height() - m.top() - m.bottom());
+}
+
+void SetOuterBounds(QWidget& w, const QRect& r) {
+  const QSize frame = w.frameGeometry().size() - w.size();
+  w.move(r.topLeft());
+  w.resize(r.size() - frame);
+}
+
+}  // namespace
+
+double NextAngle(double angle, bool rotate) {
+  // Like the simulation, camera sums are evaluated in Ext and stored as double.
+  if (rotate) angle = static_cast<double>(angle + 0.3L);
+  return angle >= 360 ? 0 : angle;
+}
+
+TForm1::TForm1() {
+  Simulation = std::make_unique<quelmar::ElectronsList>();
+  Running = false;
+  Angle = -30;
+  PanDrag = false;
+  RotateDrag = false;
+  PanX = 0;
+  PanY = -5;
+  for (float& e : Emission) e = 0.1f;
+
+  setTitle(QStringLiteral("Моделирование движения Quelmar - Designed by Dorvaine"));
+  setFlag(Qt::WindowStaysOnTopHint);
+  setCursor(Qt::SizeAllCursor);
+  SetOuterBounds(*this, QRect(221, 135, 696, 480));
+  Font = QFont(QStringLiteral("MS Sans Serif"));
+  Font.setPixelSize(quelmar::MulDiv(11, quelmar::ScreenPixelsPerInch(), 96));
+
+  SetupPixelFormat();
+  create();
+  Context = std::make_unique<QOpenGLContext>();
+  Context->setFormat(requestedFormat());
+  Context->create();
+  Context->makeCurrent(this);
+
+  glEnable(GL_DEPTH_TEST);
+  glClearColor(0, 0, 0, 1);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_COLOR_MATERIAL);
+  glEnable(GL_POINT_SMOOTH);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, Emission);
+
+  Timer1.setInterval(50);
+  connect(&Timer1, &QTimer::timeout, this, &TForm1::DrawFrame);
+  Timer1.start();
+}
+
+TForm1::~TForm1() {
+  Timer1.stop();
+  Simulation.reset();
+  MakeCurrent();
+  Context.reset();
+  destroy();
+}
+
+void TForm1::SetupPixelFormat() {
+  // Single-sampled and double-buffered with a depth buffer: the frame is
+  // drawn straight into the back buffer that the swap presents.
+  QSurfaceFormat format;
+  format.setRenderableType(QSurfaceFormat::OpenGL);
+  format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+  format.setDepthBufferSize(24);
+  format.setSamples(0);
+  setSurfaceType(QSurface::OpenGLSurface);
+  setFormat(format);
+}
+
+bool TForm1::MakeCurrent() { return handle() && Context && Context->makeCurrent(this); }
+
+void TForm1::ArrangeWindows() {
+  const QSize screenSize = QGuiApplication::primaryScreen()->geometry().size();
+  if (frmAbout) frmAbout->hide();
+  if (frmOptions) {
+    SetOuterBounds(*frmOptions, QRect(0, 0, 200, screenSize.height()));
+    frmOptions->show();
+  }
+  SetOuterBounds(*this, QRect(200, 0, screenSize.width() - 200, screenSize.height()));
+  raise();
+  requestActivate();
+}
+
+void TForm1::FormResize() {
+  if (!MakeCurrent()) return;
+  const QSize pixels = size() * devicePixelRatio();
+  quelmar::SetProjection(pixels.width(), pixels.height());
+}
+
+void TForm1::DrawFrame() {
+  ++FrameCount;
+  const quelmar::ViewControls view = quelmar::ReadViewControls();
+  Angle = NextAngle(Angle, view.Rotate);
+
+  const auto simulate = [&](quelmar::Canvas& canvas) {
+    if (!Running) return;
+    Simulation->Spawn();
+    Simulation->StepAndDraw(canvas);
+    if (view.Potentials) Simulation->DrawPotentials(canvas);
+  };
+
+  if (!isExposed() || !MakeCurrent()) {
+    // Nothing can be shown, but the simulation still takes its step.
+    quelmar::NullCanvas nowhere;
+    simulate(nowhere);
+    return;
+  }
+  DrawScene(view);
+  quelmar::GLCanvas canvas;
+  simulate(canvas);
+  Present();
+}
+
+void TForm1::DrawScene(const quelmar::ViewControls& view) {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glLoadIdentity();
+  glTranslatef(static_cast<float>(PanX), static_cast<float>(PanY), static_cast<float>(-view.Distance));
+  glRotatef(static_cast<float>(Angle), 0, 1, 0);
+
+  glDisable(GL_LIGHTING);
+  quelmar::DrawPlanes(view.PlaneXY, view.PlaneYZ, view.PlaneXZ);
+  quelmar::DrawAxes(view.AxisX, view.AxisY, view.AxisZ);
+  glEnable(GL_LIGHTING);
+  quelmar::DrawApparatus();
+}
+
+void TForm1::Present() {
+  if (CaptureFrames) LastFrame = quelmar::ReadBackFrame();
+  Context->swapBuffers(this);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWindow::showEvent(event);
+  ArrangeWindows();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWindow::resizeEvent(event);
+  FormResize();
+}
+
+void TForm1::exposeEvent(QExposeEvent*) {
+  // The window system wants the view back: the last frame's scene is drawn
+  // again, and the potential map, which drawing does not change; the
+  // simulation does not move.
+  if (!isExposed() || !MakeCurrent()) return;
+  const quelmar::ViewControls view = quelmar::ReadViewControls();
+  DrawScene(view);
+  if (Running && view.Potentials) {
+    quelmar::GLCanvas canvas;
+    Simulation->DrawPotentials(canvas);
+  }
+  Present();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  // Closing the main window ends the program, panel or not; the windows are
+  // destroyed after the loop, in their fixed order.
+  event->ignore();
+  QCoreApplication::exit(0);
+}
+
+void TForm1::mousePressEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  FormMouseDown(event->button(), p.x(), p.y());
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent* event) {
+  // Qt sends the release to the window that took the press, wherever the
+  // pointer is by then, so a drag always ends with its button.
+  FormMouseUp(event->button());
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  FormMouseMove(p.x(), p.y());
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) { FormKeyDown(event->key()); }
+
+void TForm1::FormMouseDown(Qt::MouseButton button, int x, int y) {
+  if (button == Qt::LeftButton) {
+    PanDrag = false;
+    RotateDrag = true;
+  } else if (button == Qt::RightButton) {
+    RotateDrag = false;
+    PanDrag = true;
+  }
+  LastX = x;
+  LastY = y;
+}
+
+void TForm1::FormMouseUp(Qt::MouseButton button) {
+  if (button == Qt::LeftButton)
+    RotateDrag = false;
+  else if (button == Qt::RightButton)
+    PanDrag = false;
+}
+
+void TForm1::FormMouseMove(int x, int y) {
+  if (RotateDrag) Angle += x - LastX;
+  if (PanDrag) {
+    PanX = static_cast<double>(PanX + (LastX - x) / quelmar::Ext{8});
+    PanY = static_cast<double>(PanY + (y - LastY) / quelmar::Ext{8});
+  }
+  LastX = x;
+  LastY = y;
+}
+
+void TForm1::FormKeyDown(int key) {
+  if (key != Qt::Key_F1) return;
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("О программе"),
+                  QStringLiteral("Разработчик: Dorvaine\nДата создания: Сентябрь 2004"), QMessageBox::Ok);
+  box.setWindowModality(Qt::WindowModal);
+  quelmar::ExecOwnedBox(box, this);
+}
