@@ -44,28 +44,34 @@ std::unique_ptr<ElectronsList> RunningSimulation() {
 
 void RegisterSimulationBenchmarks() {
   const char* const step = "Frame/Spawn+StepAndDraw, 1000 electrons";
-  benchmark::RegisterBenchmark(step, [](benchmark::State& state) {
-    auto list = RunningSimulation();
-    DiscardingCanvas canvas;
-    for (auto _ : state) {
-      list->Spawn();
-      list->StepAndDraw(canvas);
-    }
-    state.counters["slots"] = list->Count;
-    state.counters["points/frame"] =
-        static_cast<double>(canvas.vertices) / static_cast<double>(state.iterations());
-  })->Unit(benchmark::kMicrosecond)->UseRealTime();
+  benchmark::RegisterBenchmark(step,
+                               [](benchmark::State& state) {
+                                 auto list = RunningSimulation();
+                                 DiscardingCanvas canvas;
+                                 for (auto _ : state) {
+                                   list->Spawn();
+                                   list->StepAndDraw(canvas);
+                                 }
+                                 state.counters["slots"] = list->Count;
+                                 state.counters["points/frame"] = static_cast<double>(canvas.vertices) /
+                                                                  static_cast<double>(state.iterations());
+                               })
+      ->Unit(benchmark::kMicrosecond)
+      ->UseRealTime();
   CompareWithBudget(step, FrameTick, FrameBudget);
 
   const char* const map = "Frame/DrawPotentials";
-  benchmark::RegisterBenchmark(map, [](benchmark::State& state) {
-    auto list = std::make_unique<ElectronsList>();
-    list->SolveField(-1, 20);
-    DiscardingCanvas canvas;
-    for (auto _ : state) list->DrawPotentials(canvas);
-    state.counters["vertices/frame"] =
-        static_cast<double>(canvas.vertices) / static_cast<double>(state.iterations());
-  })->Unit(benchmark::kMicrosecond)->UseRealTime();
+  benchmark::RegisterBenchmark(map,
+                               [](benchmark::State& state) {
+                                 auto list = std::make_unique<ElectronsList>();
+                                 list->SolveField(-1, 20);
+                                 DiscardingCanvas canvas;
+                                 for (auto _ : state) list->DrawPotentials(canvas);
+                                 state.counters["vertices/frame"] = static_cast<double>(canvas.vertices) /
+                                                                    static_cast<double>(state.iterations());
+                               })
+      ->Unit(benchmark::kMicrosecond)
+      ->UseRealTime();
   CompareWithBudget(map, FrameTick, FrameBudget);
 }
 

@@ -78,8 +78,8 @@ struct Mailbox {
 };
 
 struct Strip {
-  int first, last;         // columns, as indices into PotentialGrid::Cells
-  double* local;           // its own copy: columns first - 1 to last + 1
+  int first, last;          // columns, as indices into PotentialGrid::Cells
+  double* local;            // its own copy: columns first - 1 to last + 1
   Mailbox toLeft, toRight;  // its first and its last column, for the neighbours
 };
 
@@ -126,9 +126,7 @@ void AwaitLine(const MailLine& line, int sweep) {
 }
 
 // The reference update of one point, rounded to double when stored.
-inline void Update(double* p) {
-  *p = static_cast<double>((Ext{p[-Stride]} + p[Stride] + p[-1] + p[1]) / 4);
-}
+inline void Update(double* p) { *p = static_cast<double>((Ext{p[-Stride]} + p[Stride] + p[-1] + p[1]) / 4); }
 
 // The points (c, j) of the columns first to last with (c - first) + (j - 1)
 // == x and 1 <= j <= rows. They depend only on diagonals x - 1 and x + 1, so
@@ -185,7 +183,8 @@ void RunStrip(Job& job, int k) {
         if (m + ReadAhead < MailLines) __builtin_prefetch(&fromLeft->line[parity][m + ReadAhead]);
         AwaitLine(line, s);
         leftHave = std::min(rows, (m + 1) * LineRows);
-        for (int j = m * LineRows + 1; j <= leftHave; ++j) cell(me.first - 1, j) = line.value[j - m * LineRows - 1];
+        for (int j = m * LineRows + 1; j <= leftHave; ++j)
+          cell(me.first - 1, j) = line.value[j - m * LineRows - 1];
       }
       if (const int j = x - width + 2; hasRight && j >= 1 && j <= rightRows && j > rightHave) {
         const int m = (j - 1) / LineRows;
@@ -214,7 +213,8 @@ void RunStrip(Job& job, int k) {
         if (m + PostAhead < MailLines) __builtin_prefetch(&box.line[parity][m + PostAhead], 1);
       };
       if (hasLeft && x + 1 <= rows) post(me.toLeft, toLeftLine, me.first, x + 1);
-      if (const int j = x - width + 2; hasRight && j >= 1 && j <= rows) post(me.toRight, toRightLine, me.last, j);
+      if (const int j = x - width + 2; hasRight && j >= 1 && j <= rows)
+        post(me.toRight, toRightLine, me.last, j);
 
       // Once diagonal x is done, the points of diagonal x - 1 are read no
       // more in this sweep (their readers, the right and the upper
@@ -249,7 +249,8 @@ unsigned UsableProcessors() {
 struct FieldSolver::Pool {
   explicit Pool(unsigned workers) {
     try {
-      for (unsigned w = 0; w < workers; ++w) threads.emplace_back([this, w] { Work(static_cast<int>(w) + 1); });
+      for (unsigned w = 0; w < workers; ++w)
+        threads.emplace_back([this, w] { Work(static_cast<int>(w) + 1); });
     } catch (...) {
       Stop();
       throw;
@@ -329,7 +330,8 @@ void FieldSolver::Solve(PotentialGrid& grid, double cathode, double anode) {
   const auto strip = std::make_unique<Strip[]>(strips);
   const int base = (LastColumn - FirstColumn + 1) / job->strips;
   const int wider = (LastColumn - FirstColumn + 1) % job->strips;
-  const auto local = std::make_unique<double[]>(static_cast<std::size_t>(LastColumn + 3 * job->strips) * Stride);
+  const auto local =
+      std::make_unique<double[]>(static_cast<std::size_t>(LastColumn + 3 * job->strips) * Stride);
   for (int k = 0, first = FirstColumn, used = 0; k < job->strips; ++k) {
     const int width = base + (k < wider ? 1 : 0);
     strip[k].first = first;
