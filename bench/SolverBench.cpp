@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ElectronsListClass.h"
 #include "FieldSolver.h"
@@ -25,8 +26,10 @@ void RegisterSolverBenchmarks() {
       ->UseRealTime();
 
   const unsigned all = FieldSolver().Threads();
-  for (unsigned threads : {1u, 2u, all}) {
-    if (threads == 2 && all <= 2) continue;  // the same as "all"
+  std::vector<unsigned> counts{1};
+  if (all > 2) counts.push_back(2);
+  if (all > 1) counts.push_back(all);
+  for (unsigned threads : counts) {
     const std::string name = "SolveField/fast:" + std::to_string(threads) + (threads == all ? " (all)" : "");
     benchmark::RegisterBenchmark(name.c_str(),
                                  [threads](benchmark::State& state) {
