@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -243,44 +245,64 @@ unsigned UsableProcessors() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// The usable processors less those that other work keeps busy, by the load
+// average of the last minute: a strip whose thread has to share a processor
+// holds up all the others, so on a busy machine fewer strips finish sooner.
+unsigned ProcessorsFree() {
+  const unsigned usable = UsableProcessors();
+  double load[1];
+  if (getloadavg(load, 1) != 1 || !(load[0] >= 0)) return usable;
+  const double busy = std::floor(load[0]);
+  return busy >= usable ? 1 : usable - static_cast<unsigned>(busy);
+}
+
 }  // namespace
 
-// The workers sleep on one word, so one wake-up call starts them all at once.
+// The workers sleep each on a word of its own, so a solve wakes just the
+// ones it needs. There are never fewer than the last solve needed.
 struct FieldSolver::Pool {
-  explicit Pool(unsigned workers) {
-    try {
-      for (unsigned w = 0; w < workers; ++w)
-        threads.emplace_back([this, w] { Work(static_cast<int>(w) + 1); });
-    } catch (...) {
-      Stop();
-      throw;
-    }
-  }
-  ~Pool() { Stop(); }
-
-  void Stop() {
+  ~Pool() {
     stopping.store(true, std::memory_order_relaxed);
-    generation.fetch_add(1, std::memory_order_release);
-    generation.notify_all();
+    for (std::size_t w = 0; w < threads.size(); ++w) Wake(static_cast<int>(w) + 1);
     for (auto& t : threads) t.join();
-    threads.clear();
+  }
+
+  // Starts workers up to the given number; returns how many there are.
+  unsigned Grow(unsigned workers) {
+    try {
+      while (threads.size() < workers) {
+        const int strip = static_cast<int>(threads.size()) + 1;
+        threads.emplace_back([this, strip] { Work(strip); });
+      }
+    } catch (const std::system_error&) {
+      // no more threads to be had: do with those there are
+    }
+    return static_cast<unsigned>(threads.size());
   }
 
   // The calling thread runs strip 0; the workers the others.
   void Run(Job& j) {
     job = &j;
-    pending.store(static_cast<int>(threads.size()), std::memory_order_relaxed);
-    generation.fetch_add(1, std::memory_order_release);
-    generation.notify_all();
+    pending.store(j.strips - 1, std::memory_order_relaxed);
+    for (int k = 1; k < j.strips; ++k) Wake(k);
     RunStrip(j, 0);
     for (int left; (left = pending.load(std::memory_order_acquire)) != 0;) pending.wait(left);
-    job = nullptr;
+  }
+
+ private:
+  struct alignas(64) Slot {
+    std::atomic<std::uint32_t> calls{0};
+  };
+
+  void Wake(int strip) {
+    slot[strip].calls.fetch_add(1, std::memory_order_release);
+    slot[strip].calls.notify_one();
   }
 
   void Work(int strip) {
     for (std::uint32_t seen = 0;;) {
-      generation.wait(seen, std::memory_order_acquire);
-      seen = generation.load(std::memory_order_acquire);
+      slot[strip].calls.wait(seen, std::memory_order_acquire);
+      seen = slot[strip].calls.load(std::memory_order_acquire);
       if (stopping.load(std::memory_order_relaxed)) return;
       WriteFpuControl(job->fpuControl);
       RunStrip(*job, strip);
@@ -288,32 +310,28 @@ struct FieldSolver::Pool {
     }
   }
 
-  std::vector<std::thread> threads;
-  std::atomic<std::uint32_t> generation{0};  // one more for every job, and for stopping
-  std::atomic<int> pending{0};               // workers still on the job
+  Slot slot[MaxThreads];
+  std::vector<std::thread> threads;  // the worker for strip k is threads[k - 1]
+  std::atomic<int> pending{0};       // workers still on the job
   std::atomic<bool> stopping{false};
   Job* job = nullptr;
 };
 
-FieldSolver::FieldSolver(unsigned threads) : threads_(1) { SetThreads(threads); }
+FieldSolver::FieldSolver(unsigned threads) { SetThreads(threads); }
 
 FieldSolver::~FieldSolver() = default;
 
-void FieldSolver::SetThreads(unsigned threads) {
-  if (threads == 0) threads = UsableProcessors();
-  threads_ = std::min(threads, MaxThreads);
-}
+void FieldSolver::SetThreads(unsigned threads) { threads_ = std::min(threads, MaxThreads); }
+
+unsigned FieldSolver::Processors() { return std::min(UsableProcessors(), MaxThreads); }
 
 void FieldSolver::Solve(PotentialGrid& grid, double cathode, double anode) {
-  unsigned strips = threads_;
-  if (strips > 1 && (!pool_ || pool_->threads.size() != strips - 1)) {
-    pool_.reset();
-    try {
-      pool_ = std::make_unique<Pool>(strips - 1);
-    } catch (const std::system_error&) {
-      strips = 1;  // no threads to be had: solve alone
-    }
+  unsigned strips = threads_ ? threads_ : std::min(ProcessorsFree(), MaxThreads);
+  if (strips > 1) {
+    if (!pool_) pool_ = std::make_unique<Pool>();
+    strips = pool_->Grow(strips - 1) + 1;
   }
+  lastThreads_ = strips;
 
   // The state before the first sweep: zero, with the electrodes applied.
   for (auto& column : grid.Cells) std::fill(std::begin(column), std::end(column), 0.0);

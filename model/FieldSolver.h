@@ -28,23 +28,29 @@ class FieldSolver {
   // a few columns would only add hand-overs).
   static constexpr unsigned MaxThreads = 32;
 
-  // threads = 0: one per hardware thread.
+  // threads = 0: one per processor this process may use, less those that
+  // other work already keeps busy (a strip whose thread must share a
+  // processor holds up every strip); otherwise that many, at most MaxThreads.
   explicit FieldSolver(unsigned threads = 0);
   ~FieldSolver();
   FieldSolver(const FieldSolver&) = delete;
   FieldSolver& operator=(const FieldSolver&) = delete;
 
-  // Takes effect at the next solve; 0 picks one per hardware thread. Values
-  // above MaxThreads are clamped.
+  // Takes effect at the next solve.
   void SetThreads(unsigned threads);
   unsigned Threads() const { return threads_; }
+  // How many threads the last solve used.
+  unsigned LastThreads() const { return lastThreads_; }
+  // The processors this process may use (at most MaxThreads).
+  static unsigned Processors();
 
   // The grid after the 1000 sweeps of SolveFieldReference (cathode, anode).
   void Solve(PotentialGrid& grid, double cathode, double anode);
 
  private:
   struct Pool;
-  unsigned threads_;
+  unsigned threads_ = 0;
+  unsigned lastThreads_ = 0;
   std::unique_ptr<Pool> pool_;
 };
 

@@ -7,7 +7,6 @@
 #include <limits>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "ElectronsListClass.h"
 #include "FieldSolver.h"
@@ -42,11 +41,12 @@ TEST_P(FieldSolverTest, GivesTheReferenceGridOnAnyNumberOfThreads) {
   auto want = std::make_unique<PotentialGrid>();
   SolveFieldReference(*want, v.cathode, v.anode);
 
-  // 3 threads give strips of unequal width; MaxThreads the narrowest strips.
-  const unsigned all = FieldSolver().Threads();
-  for (unsigned threads : std::vector<unsigned>{1, 2, 3, all, FieldSolver::MaxThreads}) {
+  // One container throughout, so that its threads serve solves of every
+  // size: MaxThreads first starts them all (and gives the narrowest strips),
+  // 3 gives strips of unequal width, 0 lets the solver choose.
+  auto list = std::make_unique<ElectronsList>();
+  for (unsigned threads : {FieldSolver::MaxThreads, 1u, 2u, 3u, FieldSolver::Processors(), 0u}) {
     SCOPED_TRACE("threads: " + std::to_string(threads));
-    auto list = std::make_unique<ElectronsList>();
     list->Solver.SetThreads(threads);
     // A solve before, with other voltages, leaves nothing behind for the next.
     list->SolveField(7, -3);
