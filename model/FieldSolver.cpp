@@ -250,10 +250,14 @@ unsigned UsableProcessors() {
 // holds up all the others, so on a busy machine fewer strips finish sooner.
 unsigned ProcessorsFree() {
   const unsigned usable = UsableProcessors();
+#if defined(__linux__)
   double load[1];
   if (getloadavg(load, 1) != 1 || !(load[0] >= 0)) return usable;
   const double busy = std::floor(load[0]);
   return busy >= usable ? 1 : usable - static_cast<unsigned>(busy);
+#else
+  return usable;
+#endif
 }
 
 }  // namespace
