@@ -2,14 +2,18 @@
 
 #if defined(__linux__)
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/time.h>
 #endif
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -245,15 +249,55 @@ unsigned UsableProcessors() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// The usable processors less those that other work keeps busy, by the load
-// average of the last minute: a strip whose thread has to share a processor
-// holds up all the others, so on a busy machine fewer strips finish sooner.
+#if defined(__linux__)
+double Seconds(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+}
+
+// This process's own part in the load average: the processors it kept busy,
+// averaged over time as the kernel averages the load of the last minute.
+class OwnLoad {
+ public:
+  OwnLoad() { Sample(wall_, cpu_); }
+
+  double Now() {
+    std::lock_guard lock(mutex_);
+    double wall, cpu;
+    Sample(wall, cpu);
+    if (wall > wall_) {
+      const double keep = std::exp(-(wall - wall_) / 60);
+      average_ = average_ * keep + (cpu - cpu_) / (wall - wall_) * (1 - keep);
+      wall_ = wall;
+      cpu_ = cpu;
+    }
+    return average_;
+  }
+
+ private:
+  static void Sample(double& wall, double& cpu) {
+    wall = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    cpu = Seconds(use.ru_utime) + Seconds(use.ru_stime);
+  }
+
+  std::mutex mutex_;
+  double wall_ = 0, cpu_ = 0, average_ = 0;
+};
+
+OwnLoad ownLoad;  // from the start of the program
+#endif
+
+// The usable processors less those that other processes keep busy, by the
+// load average of the last minute: a strip whose thread has to share a
+// processor holds up all the others, so on a busy machine fewer strips
+// finish sooner.
 unsigned ProcessorsFree() {
   const unsigned usable = UsableProcessors();
 #if defined(__linux__)
   double load[1];
   if (getloadavg(load, 1) != 1 || !(load[0] >= 0)) return usable;
-  const double busy = std::floor(load[0]);
+  const double busy = std::floor(std::max(0.0, load[0] - ownLoad.Now()));
   return busy >= usable ? 1 : usable - static_cast<unsigned>(busy);
 #else
   return usable;
