@@ -315,7 +315,8 @@ struct FieldSolver::Pool {
     for (auto& t : threads) t.join();
   }
 
-  // Starts workers up to the given number; returns how many there are.
+  // Starts workers up to the given number; returns how many of them there
+  // are.
   unsigned Grow(unsigned workers) {
     try {
       while (threads.size() < workers) {
@@ -325,7 +326,7 @@ struct FieldSolver::Pool {
     } catch (const std::system_error&) {
       // no more threads to be had: do with those there are
     }
-    return static_cast<unsigned>(threads.size());
+    return std::min(workers, static_cast<unsigned>(threads.size()));
   }
 
   // The calling thread runs strip 0; the workers the others.

@@ -53,6 +53,9 @@ TEST_P(FieldSolverTest, GivesTheReferenceGridOnAnyNumberOfThreads) {
     list->SolveField(v.cathode, v.anode);
     EXPECT_EQ(std::memcmp(&list->Potential, want.get(), sizeof(PotentialGrid)), 0)
         << FirstDifference(list->Potential, *want);
+    if (threads != 0) {
+      EXPECT_EQ(list->Solver.LastThreads(), threads);
+    }
   }
 }
 
