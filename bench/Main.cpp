@@ -63,8 +63,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
         out << "  " << name << ": " << Time(mine) << " = " << Fixed(100 * mine / base.budget, 3) << "% of "
             << base.against << "\n";
       } else if (const double theirs = Median(base.against); theirs > 0) {
-        out << "  " << name << ": " << Time(mine) << ", " << Fixed(theirs / mine, 1) << "x faster than "
-            << base.against << " (" << Time(theirs) << ")\n";
+        const bool faster = mine <= theirs;
+        out << "  " << name << ": " << Time(mine) << ", " << Fixed(faster ? theirs / mine : mine / theirs, 1)
+            << (faster ? "x faster than " : "x slower than ") << base.against << " (" << Time(theirs)
+            << ")\n";
       }
     }
   }
