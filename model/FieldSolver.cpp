@@ -297,7 +297,10 @@ unsigned ProcessorsFree() {
 #if defined(__linux__)
   double load[1];
   if (getloadavg(load, 1) != 1 || !(load[0] >= 0)) return usable;
-  const double busy = std::floor(std::max(0.0, load[0] - ownLoad.Now()));
+  // The load spreads over all processors, also those this process may not
+  // use.
+  const double online = std::max(usable, std::thread::hardware_concurrency());
+  const double busy = std::floor(std::max(0.0, load[0] - ownLoad.Now()) * usable / online);
   return busy >= usable ? 1 : usable - static_cast<unsigned>(busy);
 #else
   return usable;
