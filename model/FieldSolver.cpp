@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -288,19 +290,43 @@ class OwnLoad {
 OwnLoad ownLoad;  // from the start of the program
 #endif
 
-// The usable processors less those that other processes keep busy, by the
-// load average of the last minute: a strip whose thread has to share a
-// processor holds up all the others, so on a busy machine fewer strips
-// finish sooner.
+#if defined(__linux__)
+// The load average of the last minute and the number of threads running at
+// this moment, from the kernel's account of them.
+bool ReadLoad(double& minute, int& running) {
+  char text[128];
+  std::FILE* file = std::fopen("/proc/loadavg", "r");
+  if (!file) return false;
+  const std::size_t size = std::fread(text, 1, sizeof text - 1, file);
+  std::fclose(file);
+  const char *at = text, *end = text + size;
+  // "0.52 0.58 0.59 3/312 4567": the first figure, then after the third
+  // blank the running threads.
+  if (std::from_chars(at, end, minute).ec != std::errc()) return false;
+  for (int blanks = 0; blanks < 3; ++at) {
+    if (at == end) return false;
+    if (*at == ' ') ++blanks;
+  }
+  return std::from_chars(at, end, running).ec == std::errc();
+}
+#endif
+
+// The usable processors less those that other processes keep busy: by the
+// load average of the last minute, or by the threads running right now when
+// more are (it lags behind a burst). A strip whose thread has to share a
+// processor holds up all the others, so on a busy machine fewer strips finish
+// sooner.
 unsigned ProcessorsFree() {
   const unsigned usable = UsableProcessors();
 #if defined(__linux__)
-  double load[1];
-  if (getloadavg(load, 1) != 1 || !(load[0] >= 0)) return usable;
-  // The load spreads over all processors, also those this process may not
-  // use.
+  double minute;
+  int running;
+  if (!ReadLoad(minute, running) || !(minute >= 0)) return usable;
+  // The caller is running; the load spreads over all processors, also those
+  // this process may not use.
+  const double others = std::max(minute - ownLoad.Now(), running - 1.0);
   const double online = std::max(usable, std::thread::hardware_concurrency());
-  const double busy = std::floor(std::max(0.0, load[0] - ownLoad.Now()) * usable / online);
+  const double busy = std::floor(std::max(0.0, others) * usable / online);
   return busy >= usable ? 1 : usable - static_cast<unsigned>(busy);
 #else
   return usable;
