@@ -55,7 +55,7 @@ double ColourScale(double cathode, double anode) {
 }
 
 void ElectronsList::SolveField(double cathode, double anode) {
-  SolveFieldReference(Potential, cathode, anode);
+  Solver.Solve(Potential, cathode, anode);
   Scale = ColourScale(cathode, anode);
 }
 
