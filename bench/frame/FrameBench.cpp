@@ -244,5 +244,5 @@ int main(int argc, char** argv) {
 
   DestroyBaseline();
   windows.reset();
-  return 0;
+  return reporter.AnyFailed() ? 1 : 0;
 }

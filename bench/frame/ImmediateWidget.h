@@ -2,7 +2,7 @@
 // The baseline of the frame benchmark: the program's scene drawn the
 // straightforward way, in immediate mode into a QOpenGLWidget, which draws
 // into an off-screen buffer that Qt then copies onto the window. Its own
-// 50 ms timer drives it; it owns its own simulation.
+// 50 ms timer drives it, and it steps a simulation of its own.
 #include <QOpenGLWidget>
 #include <QTimer>
 #include <cstdint>

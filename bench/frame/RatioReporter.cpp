@@ -22,6 +22,7 @@ RatioReporter::RatioReporter(std::vector<Comparison> comparisons)
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
   for (const Run& run : runs) {
+    failed_ = failed_ || run.error_occurred;
     if (run.error_occurred || run.iterations <= 0) continue;
     // With manual time the accumulated real time is the sum of what each
     // iteration reported.

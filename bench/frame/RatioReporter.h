@@ -23,12 +23,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override;
   void Finalize() override;
 
+  // Whether any benchmark reported an error.
+  bool AnyFailed() const { return failed_; }
+
  private:
   double Median(const std::string& name) const;
 
   std::vector<Comparison> comparisons_;
   std::map<std::string, std::vector<double>> seconds_;  // per iteration, one per repetition
   std::map<std::string, double> medians_;               // when only aggregates are shown
+  bool failed_ = false;
 };
 
 }  // namespace quelmar::bench
