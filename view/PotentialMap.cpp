@@ -54,8 +54,7 @@ class MapRecorder final : public Canvas {
 };
 
 // Clip coordinates of an object point under the current matrices.
-void ToClip(const double modelView[16], const double projection[16], const double p[3],
-            double clip[4]) {
+void ToClip(const double modelView[16], const double projection[16], const double p[3], double clip[4]) {
   double eye[4];
   for (int r = 0; r < 4; ++r)
     eye[r] = modelView[r] * p[0] + modelView[4 + r] * p[1] + modelView[8 + r] * p[2] + modelView[12 + r];
@@ -106,8 +105,7 @@ bool PotentialMap::WholeMapInView() const {
     double clip[4];
     ToClip(modelView, projection, p, clip);
     const double w = clip[3] * (1 - Margin);
-    if (!(clip[3] > 0) || !(std::fabs(clip[0]) < w) || !(std::fabs(clip[1]) < w) ||
-        !(std::fabs(clip[2]) < w))
+    if (!(clip[3] > 0) || !(std::fabs(clip[0]) < w) || !(std::fabs(clip[1]) < w) || !(std::fabs(clip[2]) < w))
       return false;
   }
   return true;

@@ -1,11 +1,11 @@
 #include "BenchWindows.h"
 
 #include <GL/gl.h>
+#include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -65,14 +65,12 @@ void AddDriverContext() {
   benchmark::AddCustomContext("LP_NUM_THREADS", Environment("LP_NUM_THREADS"));
   benchmark::AddCustomContext("GALLIUM_DRIVER", Environment("GALLIUM_DRIVER"));
   benchmark::AddCustomContext(
-      "view surface", "RGBA " + GlInteger(GL_RED_BITS) + GlInteger(GL_GREEN_BITS) +
-                          GlInteger(GL_BLUE_BITS) + GlInteger(GL_ALPHA_BITS) + ", depth " +
-                          GlInteger(GL_DEPTH_BITS) + ", stencil " + GlInteger(GL_STENCIL_BITS) +
-                          ", samples " + GlInteger(GL_SAMPLES));
+      "view surface", "RGBA " + GlInteger(GL_RED_BITS) + GlInteger(GL_GREEN_BITS) + GlInteger(GL_BLUE_BITS) +
+                          GlInteger(GL_ALPHA_BITS) + ", depth " + GlInteger(GL_DEPTH_BITS) + ", stencil " +
+                          GlInteger(GL_STENCIL_BITS) + ", samples " + GlInteger(GL_SAMPLES));
   GLint viewport[4] = {};
   glGetIntegerv(GL_VIEWPORT, viewport);
-  benchmark::AddCustomContext("view size",
-                              Whole(viewport[2]) + " x " + Whole(viewport[3]));
+  benchmark::AddCustomContext("view size", Whole(viewport[2]) + " x " + Whole(viewport[3]));
 }
 
 }  // namespace quelmar::bench

@@ -37,8 +37,8 @@ inline void ReportFirstFrameOnScreen(QWindow& window) {
   char* end = std::to_chars(text, text + sizeof text - 1, now, std::chars_format::fixed, 9).ptr;
   *end++ = '\n';
   [[maybe_unused]] const auto written = write(STDOUT_FILENO, text, static_cast<std::size_t>(end - text));
-  QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
-                            Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 }  // namespace quelmar::bench

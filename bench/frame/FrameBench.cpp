@@ -25,8 +25,8 @@
 #include "ImmediateWidget.h"
 #include "ImmediateWindow.h"
 #include "ProcessCpu.h"
-#include "RatioReporter.h"
 #include "Random.h"
+#include "RatioReporter.h"
 #include "StartUp.h"
 #include "app/Application.h"
 #include "app/ProgramWindows.h"
@@ -161,8 +161,7 @@ bool TakeFlag(int& argc, char** argv, std::string_view name) {
 void TakeOption(int& argc, char** argv, std::string_view name, int& value) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg.substr(0, name.size()) != name || arg.size() <= name.size() || arg[name.size()] != '=')
-      continue;
+    if (arg.substr(0, name.size()) != name || arg.size() <= name.size() || arg[name.size()] != '=') continue;
     const std::string_view number = arg.substr(name.size() + 1);
     int parsed = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), parsed);
@@ -208,9 +207,13 @@ int main(int argc, char** argv) {
   for (const bool map : {false, true}) {
     const std::string suffix = map ? "/with map" : "/without map";
     benchmark::RegisterBenchmark(("Frame/program window" + suffix).c_str(), ProgramFrame, map)
-        ->UseManualTime()->Iterations(frames)->Unit(benchmark::kMillisecond);
+        ->UseManualTime()
+        ->Iterations(frames)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Frame/QOpenGLWidget baseline" + suffix).c_str(), BaselineFrame, map)
-        ->UseManualTime()->Iterations(frames)->Unit(benchmark::kMillisecond);
+        ->UseManualTime()
+        ->Iterations(frames)
+        ->Unit(benchmark::kMillisecond);
   }
   if (surfaces) {
     using B = QOpenGLWindow::UpdateBehavior;
@@ -222,22 +225,28 @@ int main(int argc, char** argv) {
                                    Surface{"default format, blitted", B::PartialUpdateBlit, -1, -1, -1}})
       for (const bool map : {false, true})
         benchmark::RegisterBenchmark(
-            (std::string("Surface/QOpenGLWindow, ") + surface.name + (map ? "/with map" : "/without map")).c_str(),
+            (std::string("Surface/QOpenGLWindow, ") + surface.name + (map ? "/with map" : "/without map"))
+                .c_str(),
             SurfaceFrame, surface, map, baselineSwarm.get())
-            ->UseManualTime()->Iterations(frames)->Unit(benchmark::kMillisecond);
+            ->UseManualTime()
+            ->Iterations(frames)
+            ->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("StartUp/program", StartUp, "quelmar_startup_probe")
-      ->UseManualTime()->Iterations(starts)->Unit(benchmark::kMillisecond);
+      ->UseManualTime()
+      ->Iterations(starts)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("StartUp/empty QOpenGLWindow", StartUp, "quelmar_empty_window_probe")
-      ->UseManualTime()->Iterations(starts)->Unit(benchmark::kMillisecond);
+      ->UseManualTime()
+      ->Iterations(starts)
+      ->Unit(benchmark::kMillisecond);
 
   RatioReporter reporter({
       {"Process CPU per frame without the map", "Frame/program window/without map",
        "Frame/QOpenGLWidget baseline/without map", 0.005},
       {"Process CPU per frame with the map", "Frame/program window/with map",
        "Frame/QOpenGLWidget baseline/with map", 0.015},
-      {"Start-up to the first frame on the screen", "StartUp/program", "StartUp/empty QOpenGLWindow",
-       0.250},
+      {"Start-up to the first frame on the screen", "StartUp/program", "StartUp/empty QOpenGLWindow", 0.250},
   });
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -51,10 +51,9 @@ void RatioReporter::Finalize() {
   for (const Comparison& c : comparisons_) {
     const double mine = Median(c.measured), theirs = Median(c.baseline);
     if (mine <= 0 || theirs <= 0) continue;
-    out << "  " << c.label << ": " << Milliseconds(mine) << ", baseline " << Milliseconds(theirs)
-        << ": " << Fixed(mine / theirs, 2) << " of the baseline (" << Fixed(theirs / mine, 1)
-        << "x); target at most " << Milliseconds(c.target) << ": "
-        << (mine <= c.target ? "met" : "MISSED") << "\n";
+    out << "  " << c.label << ": " << Milliseconds(mine) << ", baseline " << Milliseconds(theirs) << ": "
+        << Fixed(mine / theirs, 2) << " of the baseline (" << Fixed(theirs / mine, 1) << "x); target at most "
+        << Milliseconds(c.target) << ": " << (mine <= c.target ? "met" : "MISSED") << "\n";
   }
 }
 

@@ -14,7 +14,7 @@ struct Comparison {
   std::string label;     // what the line is about
   std::string measured;  // benchmark names
   std::string baseline;
-  double target = 0;     // seconds per iteration
+  double target = 0;  // seconds per iteration
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -15,8 +15,8 @@ extern char** environ;
 namespace quelmar::bench {
 
 std::optional<double> SecondsToFirstFrame(const char* probe) {
-  const std::string path = (QCoreApplication::applicationDirPath() + u'/' + QString::fromUtf8(probe))
-                               .toStdString();
+  const std::string path =
+      (QCoreApplication::applicationDirPath() + u'/' + QString::fromUtf8(probe)).toStdString();
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return std::nullopt;
   posix_spawn_file_actions_t actions;
@@ -38,8 +38,7 @@ std::optional<double> SecondsToFirstFrame(const char* probe) {
     report.append(buffer, static_cast<std::size_t>(n));
   close(pipeEnds[0]);
   int status = 0;
-  if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0)
+  if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return std::nullopt;
 
   double shown = 0;

@@ -25,7 +25,11 @@ struct Camera {
 };
 
 QString Describe(const Camera& c) {
-  return QStringLiteral("angle %1, pan %2, %3, distance %4").arg(c.angle).arg(c.panX).arg(c.panY).arg(c.distance);
+  return QStringLiteral("angle %1, pan %2, %3, distance %4")
+      .arg(c.angle)
+      .arg(c.panX)
+      .arg(c.panY)
+      .arg(c.distance);
 }
 
 // Cameras with the whole map in view: the initial one, straight on, edge on,
