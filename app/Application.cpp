@@ -42,6 +42,10 @@ void Application::HandleException(const QString& message) {
 
   QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ApplicationTitle), ErrorBoxText(message),
                   QMessageBox::Ok);
+  // The message may quote a pasted text, which is shown as it stands: taken
+  // for markup it would show other text, and nested tables take minutes to
+  // lay out.
+  box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
   ExecOwnedBox(box, Form1);
 }
