@@ -22,6 +22,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   // The windows' designed face; DejaVu Sans has the Cyrillic the texts need.
   QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
   setWindowIcon(AppIcon());
+  setDesktopFileName(QStringLiteral("org.example.Quelmar"));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
@@ -39,8 +40,8 @@ void Application::HandleException(const QString& message) {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
   for (QWindow* window : QGuiApplication::allWindows()) window->setMouseGrabEnabled(false);
 
-  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ApplicationTitle),
-                  ErrorBoxText(message), QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ApplicationTitle), ErrorBoxText(message),
+                  QMessageBox::Ok);
   // The message may quote a pasted text, which is shown as it stands: taken
   // for markup it would show other text, and nested tables take minutes to
   // lay out.

@@ -45,8 +45,7 @@ void SolveFieldReference(PotentialGrid& g, double cathode, double anode) {
     // points after it.
     for (int i = -99; i <= 99; ++i)
       for (int j = 1; j <= 99; ++j)
-        g(i, j) = static_cast<double>(
-            (Ext{g(i - 1, j)} + g(i + 1, j) + g(i, j - 1) + g(i, j + 1)) / 4);
+        g(i, j) = static_cast<double>((Ext{g(i - 1, j)} + g(i + 1, j) + g(i, j - 1) + g(i, j + 1)) / 4);
   }
 }
 
@@ -56,7 +55,7 @@ double ColourScale(double cathode, double anode) {
 }
 
 void ElectronsList::SolveField(double cathode, double anode) {
-  SolveFieldReference(Potential, cathode, anode);
+  Solver.Solve(Potential, cathode, anode);
   Scale = ColourScale(cathode, anode);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ElectronsUnit.h"
+#include "FieldSolver.h"
 
 namespace quelmar {
 
@@ -54,6 +55,9 @@ class ElectronsList {
   std::vector<std::unique_ptr<TElectron>> Items;  // null: an empty slot
   std::int32_t Count = 0;                         // always Items.size()
   PotentialGrid Potential;
+
+  // Runs SolveField's sweeps; its threads live as long as the container.
+  FieldSolver Solver;
 
  private:
   static std::unique_ptr<TElectron> NewElectron();

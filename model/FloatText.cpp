@@ -16,8 +16,9 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 long DecimalMagnitude(std::string_view canonical) {
   const std::size_t e = canonical.find('e');
   long exponent = 0;
-  if (e != std::string_view::npos) std::from_chars(canonical.data() + e + 1 + (canonical[e + 1] == '-'),
-                                                   canonical.data() + canonical.size(), exponent);
+  if (e != std::string_view::npos)
+    std::from_chars(canonical.data() + e + 1 + (canonical[e + 1] == '-'), canonical.data() + canonical.size(),
+                    exponent);
   if (e != std::string_view::npos && canonical[e + 1] == '-') exponent = -exponent;
   const std::string_view mantissa = canonical.substr(0, e);
   long position = -1;  // decimal exponent of the digit just read

@@ -11,8 +11,8 @@ extern std::uint32_t RandSeed;
 // A uniform integer from 0 to n - 1: the high 32 bits of state * n.
 inline std::int32_t Random(std::int32_t n) {
   RandSeed = RandSeed * 134775813u + 1u;
-  return static_cast<std::int32_t>(
-      (static_cast<std::uint64_t>(RandSeed) * static_cast<std::uint32_t>(n)) >> 32);
+  return static_cast<std::int32_t>((static_cast<std::uint64_t>(RandSeed) * static_cast<std::uint32_t>(n)) >>
+                                   32);
 }
 
 }  // namespace quelmar

@@ -1,8 +1,8 @@
 #include "DesignScale.h"
 
 #include <QFont>
-#include <QGroupBox>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>

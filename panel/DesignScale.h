@@ -18,9 +18,9 @@ int MulDiv(int a, int b, int c);
 QRect ScaleBounds(const QRect& bounds, int m, int d);
 
 struct DesignDensity {
-  int PixelsPerInch;   // density the window was laid out at
-  int FontPixels;      // character height of the window's font, design pixels
-  int TextHeight;      // height of a line of text in that font, design pixels
+  int PixelsPerInch;  // density the window was laid out at
+  int FontPixels;     // character height of the window's font, design pixels
+  int TextHeight;     // height of a line of text in that font, design pixels
 };
 
 // The screen density the windows are scaled to (the primary screen's

@@ -10,8 +10,7 @@ std::optional<char32_t> TypedCharacter(const QKeyEvent& event) {
     case Qt::Key_Backtab:  // moves the focus
     case Qt::Key_Delete:   // edits, types nothing
       return std::nullopt;
-    default:
-      break;
+    default: break;
   }
   const QList<uint> text = event.text().toUcs4();
   if (text.isEmpty()) return std::nullopt;

@@ -68,15 +68,14 @@ TLabeledEdit NewLabeledEdit(QWidget* parent, const char* name, const QString& la
   result.EditLabel = new QLabel(label, parent);
   result.EditLabel->setObjectName(QString::fromLatin1(name) + QStringLiteral("Label"));
   result.EditLabel->setBuddy(result.Edit);
-  result.EditLabel->setGeometry(bounds.x(), bounds.y() - LabelHeight - LabelSpacing, labelWidth,
-                                LabelHeight);
+  result.EditLabel->setGeometry(bounds.x(), bounds.y() - LabelHeight - LabelSpacing, labelWidth, LabelHeight);
   return result;
 }
 }  // namespace
 
 TfrmOptions::TfrmOptions(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmOptions"));
   setWindowTitle(QStringLiteral("Настройки"));
 
@@ -91,8 +90,8 @@ TfrmOptions::TfrmOptions(QWidget* parent)
   CheckBox6 = NewCheckBox(GroupBox2, "CheckBox6", QStringLiteral("Z"), false, {10, 79, 70, 21});
 
   GroupBox7 = NewGroupBox(this, "GroupBox7", QStringLiteral("Поле"), {10, 128, 218, 50});
-  CheckBox8 = NewCheckBox(GroupBox7, "CheckBox8", QStringLiteral("Отображать потенциалы"), false,
-                          {10, 20, 198, 21});
+  CheckBox8 =
+      NewCheckBox(GroupBox7, "CheckBox8", QStringLiteral("Отображать потенциалы"), false, {10, 20, 198, 21});
 
   GroupBox3 = NewGroupBox(this, "GroupBox3", QStringLiteral(" Дистанция: 50 "), {10, 187, 218, 80});
   TrackBar1 = new QSlider(Qt::Horizontal, GroupBox3);
@@ -111,10 +110,10 @@ TfrmOptions::TfrmOptions(QWidget* parent)
   Button3 = NewButton(GroupBox4, "Button3", QStringLiteral("Стоп"), {10, 108, 198, 31});
 
   GroupBox5 = NewGroupBox(this, "GroupBox5", QStringLiteral(" Напряжение "), {10, 443, 218, 90});
-  LabeledEdit1 = NewLabeledEdit(GroupBox5, "LabeledEdit1", QStringLiteral("На катоде"),
-                                QStringLiteral("-1"), {10, 49, 90, 24}, 70);
-  LabeledEdit2 = NewLabeledEdit(GroupBox5, "LabeledEdit2", QStringLiteral("На аноде"),
-                                QStringLiteral("20"), {118, 49, 90, 24}, 62);
+  LabeledEdit1 = NewLabeledEdit(GroupBox5, "LabeledEdit1", QStringLiteral("На катоде"), QStringLiteral("-1"),
+                                {10, 49, 90, 24}, 70);
+  LabeledEdit2 = NewLabeledEdit(GroupBox5, "LabeledEdit2", QStringLiteral("На аноде"), QStringLiteral("20"),
+                                {118, 49, 90, 24}, 62);
 
   GroupBox6 = NewGroupBox(this, "GroupBox6", QStringLiteral(" Вращение "), {10, 542, 218, 70});
   CheckBox7 = NewCheckBox(GroupBox6, "CheckBox7", QStringLiteral("Вращать"), false, {10, 30, 159, 20});
@@ -123,10 +122,9 @@ TfrmOptions::TfrmOptions(QWidget* parent)
 
   // Tab order: the group boxes from top to bottom except that the field box
   // comes last, after the about button; inside a box, its controls in order.
-  QWidget* const tabOrder[] = {CheckBox1, CheckBox2,          CheckBox3,          CheckBox4,
-                               CheckBox5, CheckBox6,          TrackBar1,          Button1,
-                               Button2,   Button3,            LabeledEdit1.Edit,  LabeledEdit2.Edit,
-                               CheckBox7, Button4,            CheckBox8};
+  QWidget* const tabOrder[] = {CheckBox1,         CheckBox2,         CheckBox3, CheckBox4, CheckBox5,
+                               CheckBox6,         TrackBar1,         Button1,   Button2,   Button3,
+                               LabeledEdit1.Edit, LabeledEdit2.Edit, CheckBox7, Button4,   CheckBox8};
   for (std::size_t k = 1; k < std::size(tabOrder); ++k) setTabOrder(tabOrder[k - 1], tabOrder[k]);
 
   quelmar::ScaleToScreen(*this, PanelDesign);

@@ -23,8 +23,7 @@ class TfrmOptions : public QWidget {
   explicit TfrmOptions(QWidget* parent = nullptr);
 
   QGroupBox *GroupBox1, *GroupBox2, *GroupBox3, *GroupBox4, *GroupBox5, *GroupBox6, *GroupBox7;
-  QCheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4, *CheckBox5, *CheckBox6, *CheckBox7,
-      *CheckBox8;
+  QCheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4, *CheckBox5, *CheckBox6, *CheckBox7, *CheckBox8;
   QSlider* TrackBar1;  // horizontal, 0 to 100
   QPushButton *Button1, *Button2, *Button3, *Button4;
   TLabeledEdit LabeledEdit1, LabeledEdit2;

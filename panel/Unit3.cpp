@@ -26,13 +26,13 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, int lef
 }  // namespace
 
 TfrmAbout::TfrmAbout(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
   InitAboutResources();
   setObjectName(QStringLiteral("frmAbout"));
   setWindowTitle(QStringLiteral("О программе"));
 
-  Label2 = NewLabel(this, "Label2", QStringLiteral("Версия: 1.0"), 8, 16);
+  Label2 = NewLabel(this, "Label2", QStringLiteral("Версия: " QUELMAR_VERSION_SHORT), 8, 16);
   Label1 = NewLabel(this, "Label1", QStringLiteral("Разработчик: Dorvaine"), 8, 32);
   Label3 = NewLabel(this, "Label3", QStringLiteral("Дата создания: Сентябрь 2004"), 8, 48);
   Label4 = NewLabel(this, "Label4", QStringLiteral("e-mail: dorvaine@example.org"), 8, 64);

@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev libqt6opengl6-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
+  dpkg-dev desktop-file-utils appstream clang-format-14
+  clang libclang-rt-14-dev
 )
 packages+=(${QUELMAR_EXTRA_PACKAGES:-})
 

@@ -7,9 +7,7 @@
 
 namespace quelmar {
 
-double AspectRatio(int width, int height) {
-  return static_cast<double>(width) / std::max(height, 1);
-}
+double AspectRatio(int width, int height) { return static_cast<double>(width) / std::max(height, 1); }
 
 void SetProjection(int width, int height) {
   glViewport(0, 0, width, height);

@@ -18,8 +18,7 @@ void Line(float r, float g, float b, float x0, float y0, float z0, float x1, flo
 }
 
 // A grid line: grey, or the axis colour (r, g, b) for the line through the origin.
-void GridLine(int i, float r, float g, float b, float x0, float y0, float z0, float x1, float y1,
-              float z1) {
+void GridLine(int i, float r, float g, float b, float x0, float y0, float z0, float x1, float y1, float z1) {
   if (i == 0)
     Line(r, g, b, x0, y0, z0, x1, y1, z1);
   else
@@ -27,8 +26,8 @@ void GridLine(int i, float r, float g, float b, float x0, float y0, float z0, fl
 }
 }  // namespace
 
-void DrawFace(float ax, float ay, float az, float bx, float by, float bz, float cx, float cy,
-              float cz, float dx, float dy, float dz) {
+void DrawFace(float ax, float ay, float az, float bx, float by, float bz, float cx, float cy, float cz,
+              float dx, float dy, float dz) {
   glVertex3f(ax, ay, az);
   glVertex3f(bx, by, bz);
   glVertex3f(cx, cy, cz);

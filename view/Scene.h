@@ -9,8 +9,8 @@ namespace quelmar {
 void DrawBox(float x0, float y0, float z0, float dx, float dy, float dz);
 
 // Emits four corners into the quad batch that DrawBox has begun.
-void DrawFace(float ax, float ay, float az, float bx, float by, float bz, float cx, float cy,
-              float cz, float dx, float dy, float dz);
+void DrawFace(float ax, float ay, float az, float bx, float by, float bz, float cx, float cy, float cz,
+              float dx, float dy, float dz);
 
 // The 21 + 21 grid lines of each chosen plane, in the order XY, YZ, XZ.
 void DrawPlanes(bool xy, bool yz, bool xz);

@@ -13,12 +13,13 @@
 #include <QSurfaceFormat>
 #include <QWidget>
 
+#include "Extended.h"
 #include "app/OwnedBox.h"
 #include "panel/DesignScale.h"
 #include "panel/Unit2.h"
 #include "panel/Unit3.h"
-#include "Extended.h"
 #include "view/GLCanvas.h"
+#include "view/HeapReuse.h"
 #include "view/Projection.h"
 #include "view/Scene.h"
 #include "view/ViewControls.h"
@@ -66,6 +67,7 @@ TForm1::TForm1() {
   Font = QFont(QStringLiteral("MS Sans Serif"));
   Font.setPixelSize(quelmar::MulDiv(11, quelmar::ScreenPixelsPerInch(), 96));
 
+  quelmar::KeepFreedHeapForReuse();
   SetupPixelFormat();
   create();
   Context = std::make_unique<QOpenGLContext>();
@@ -132,11 +134,12 @@ void TForm1::DrawFrame() {
   const quelmar::ViewControls view = quelmar::ReadViewControls();
   Angle = NextAngle(Angle, view.Rotate);
 
+  // Steps and draws the swarm; whether the potential map is to follow.
   const auto simulate = [&](quelmar::Canvas& canvas) {
-    if (!Running) return;
+    if (!Running) return false;
     Simulation->Spawn();
     Simulation->StepAndDraw(canvas);
-    if (view.Potentials) Simulation->DrawPotentials(canvas);
+    return view.Potentials;
   };
 
   if (!isExposed() || !MakeCurrent()) {
@@ -147,15 +150,14 @@ void TForm1::DrawFrame() {
   }
   DrawScene(view);
   quelmar::GLCanvas canvas;
-  simulate(canvas);
+  if (simulate(canvas)) Map.Draw(*Simulation);
   Present();
 }
 
 void TForm1::DrawScene(const quelmar::ViewControls& view) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
-  glTranslatef(static_cast<float>(PanX), static_cast<float>(PanY),
-               static_cast<float>(-view.Distance));
+  glTranslatef(static_cast<float>(PanX), static_cast<float>(PanY), static_cast<float>(-view.Distance));
   glRotatef(static_cast<float>(Angle), 0, 1, 0);
 
   glDisable(GL_LIGHTING);
@@ -168,6 +170,7 @@ void TForm1::DrawScene(const quelmar::ViewControls& view) {
 void TForm1::Present() {
   if (CaptureFrames) LastFrame = quelmar::ReadBackFrame();
   Context->swapBuffers(this);
+  emit Presented();
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -187,10 +190,7 @@ void TForm1::exposeEvent(QExposeEvent*) {
   if (!isExposed() || !MakeCurrent()) return;
   const quelmar::ViewControls view = quelmar::ReadViewControls();
   DrawScene(view);
-  if (Running && view.Potentials) {
-    quelmar::GLCanvas canvas;
-    Simulation->DrawPotentials(canvas);
-  }
+  if (Running && view.Potentials) Map.Draw(*Simulation);
   Present();
 }
 
@@ -251,8 +251,7 @@ void TForm1::FormMouseMove(int x, int y) {
 void TForm1::FormKeyDown(int key) {
   if (key != Qt::Key_F1) return;
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("О программе"),
-                  QStringLiteral("Разработчик: Dorvaine\nДата создания: Сентябрь 2004"),
-                  QMessageBox::Ok);
+                  QStringLiteral("Разработчик: Dorvaine\nДата создания: Сентябрь 2004"), QMessageBox::Ok);
   box.setWindowModality(Qt::WindowModal);
   quelmar::ExecOwnedBox(box, this);
 }

@@ -10,6 +10,7 @@
 
 #include "ElectronsListClass.h"
 #include "view/FrameCapture.h"
+#include "view/PotentialMap.h"
 
 class QOpenGLContext;
 
@@ -21,7 +22,7 @@ struct ViewControls;
 class TForm1 : public QWindow {
   Q_OBJECT
  public:
-  TForm1();   // FormCreate
+  TForm1();            // FormCreate
   ~TForm1() override;  // FormDestroy
 
   // Timer1's handler: draws one frame and advances the simulation once.
@@ -56,6 +57,13 @@ class TForm1 : public QWindow {
   // When set, each presented image is first read back into LastFrame.
   bool CaptureFrames = false;
   quelmar::FrameCapture LastFrame;
+
+  // The potential map as the frame draws it, kept between frames.
+  quelmar::PotentialMap Map;
+
+ signals:
+  // A frame has been handed to the window system.
+  void Presented();
 
  protected:
   void showEvent(QShowEvent* event) override;

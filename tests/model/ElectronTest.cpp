@@ -52,10 +52,9 @@ TEST(Electron, PlotsOnlyStrictlyInsideTheBoxInXAndY) {
     bool plotted;
   };
   const Case cases[] = {
-      {0, 5, 0, true},      {9.999, 0.001, 1e9, true},  // z is not tested
-      {10, 5, 0, false},    {-10, 5, 0, false},
-      {0, 0, 0, false},     {0, 10, 0, false},
-      {10.5, 5, 0, false},  {0, -1, 0, false},
+      {0, 5, 0, true},   {9.999, 0.001, 1e9, true},  // z is not tested
+      {10, 5, 0, false}, {-10, 5, 0, false},        {0, 0, 0, false},
+      {0, 10, 0, false}, {10.5, 5, 0, false},       {0, -1, 0, false},
   };
   for (const Case& c : cases) {
     TElectron e(c.x, c.y, c.z);

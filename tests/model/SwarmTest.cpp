@@ -39,7 +39,8 @@ class Sampling : public Swarm {
   void SetUp() override {
     Swarm::SetUp();
     for (int i = -100; i <= 100; ++i)
-      for (int j = 0; j <= 100; ++j) list->Potential(i, j) = ((i + 200.0) * (i + 200) + 1000.0 * j * j) * Unit;
+      for (int j = 0; j <= 100; ++j)
+        list->Potential(i, j) = ((i + 200.0) * (i + 200) + 1000.0 * j * j) * Unit;
   }
   static constexpr double Unit = 1.0 / (1 << 30);
   static double Dx(int ix, int nx) { return (nx + 200.0) * (nx + 200) - (ix + 200.0) * (ix + 200); }
@@ -74,12 +75,11 @@ TEST_F(Sampling, RoundsTheExactProductToTheNearestCellTiesToEven) {
     int ix, nx, iy, ny;
   };
   const Case cases[] = {
-      {-10, 5, -100, -99, 50, 51},  // the left edge is inside the grid
-      {9.84, 5, 98, 99, 50, 51},
-      {-5, 0.05, -50, -49, 1, 2},  // the double nearest 0.05 lies above it
-      {-5, 0.15, -50, -49, 1, 2},   {-5, 0.35, -50, -49, 3, 4},
-      {-5, 0.45, -50, -49, 5, 6},   {-5, 0.25, -50, -49, 2, 4},  // exact half, k even
-      {0.25, 5, 2, 4, 50, 51},      {0.75, 5, 8, 8, 50, 51},     // exact half, k odd
+      {-10, 5, -100, -99, 50, 51},                              // the left edge is inside the grid
+      {9.84, 5, 98, 99, 50, 51},   {-5, 0.05, -50, -49, 1, 2},  // the double nearest 0.05 lies above it
+      {-5, 0.15, -50, -49, 1, 2},  {-5, 0.35, -50, -49, 3, 4},
+      {-5, 0.45, -50, -49, 5, 6},  {-5, 0.25, -50, -49, 2, 4},  // exact half, k even
+      {0.25, 5, 2, 4, 50, 51},     {0.75, 5, 8, 8, 50, 51},     // exact half, k odd
   };
   for (const Case& c : cases) {
     TElectron& e = Place(c.x, c.y);
@@ -123,13 +123,14 @@ TEST_F(Swarm, OnTheBoxEdgeNeitherDrawnNorRemoved) {
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   for (const Case& c : {Case{10, 5, false}, Case{-10, 5, false}, Case{0, 0, false}, Case{0, 10, false},
-                        Case{10.01, 5, true}, Case{-10.01, 5, true}, Case{0, -0.01, true}, Case{0, 10.01, true},
-                        Case{nan, 5, true}, Case{0, nan, true}}) {
+                        Case{10.01, 5, true}, Case{-10.01, 5, true}, Case{0, -0.01, true},
+                        Case{0, 10.01, true}, Case{nan, 5, true}, Case{0, nan, true}}) {
     canvas.Calls.clear();
     Place(c.x, c.y);
     Frame();
     EXPECT_EQ(list->Items.back() == nullptr, c.removed) << c.x << ", " << c.y;
-    for (const auto& call : canvas.Calls) EXPECT_NE(call.op, RecordingCanvas::Op::Vertex) << c.x << ", " << c.y;
+    for (const auto& call : canvas.Calls)
+      EXPECT_NE(call.op, RecordingCanvas::Op::Vertex) << c.x << ", " << c.y;
     list->Items.back().reset();
   }
 }

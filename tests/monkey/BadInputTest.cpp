@@ -102,9 +102,12 @@ class BadInputTest : public QObject {
     QTest::addColumn<double>("cathodeValue");
     QTest::addColumn<double>("anodeValue");
     const double inf = std::numeric_limits<double>::infinity();
-    QTest::newRow("anode 1e400") << "-1" << "1e400" << -1.0 << inf;
-    QTest::newRow("cathode -1e400") << "-1e400" << "20" << -inf << 20.0;
-    QTest::newRow("both") << "-1e400" << "1e400" << -inf << inf;
+    QTest::newRow("anode 1e400") << "-1"
+                                 << "1e400" << -1.0 << inf;
+    QTest::newRow("cathode -1e400") << "-1e400"
+                                    << "20" << -inf << 20.0;
+    QTest::newRow("both") << "-1e400"
+                          << "1e400" << -inf << inf;
   }
   void infiniteVoltages_startWithoutAnError() {
     QFETCH(QString, cathode);
@@ -163,10 +166,10 @@ class BadInputTest : public QObject {
     QTest::newRow("301 digits") << QStringLiteral("1") + QString(300, u'0') << true << 1e300;
     QTest::newRow("401 digits: an infinity") << QStringLiteral("1") + QString(400, u'0') << true << inf;
     QTest::newRow("4000 digits: an infinity") << QString(4000, u'7') << true << inf;
-    QTest::newRow("5000 zeros after the separator") << QStringLiteral("0.") + QString(5000, u'0') + u'1'
-                                                    << true << 0.0;
-    QTest::newRow("thousands of blanks around") << QString(3000, u' ') + u'5' + QString(3000, u' ')
-                                                << true << 5.0;
+    QTest::newRow("5000 zeros after the separator")
+        << QStringLiteral("0.") + QString(5000, u'0') + u'1' << true << 0.0;
+    QTest::newRow("thousands of blanks around")
+        << QString(3000, u' ') + u'5' + QString(3000, u' ') << true << 5.0;
     // Markup is shown as the characters it is made of; nested tables would
     // take minutes to lay out if the box took them for markup.
     QTest::newRow("bold markup") << "<b>1</b>" << false << 0.0;

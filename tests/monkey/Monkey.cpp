@@ -126,7 +126,7 @@ const KeyStroke Strokes[] = {
 // with some letters and blanks.
 constexpr char16_t Typeable[] = u"0123456789012345678901234567890123456789..,,--+eE a\t";
 
-const char16_t* const GoodVoltages[] = {u"-1", u"20", u"0",  u"5",    u"-7.5", u"40", u".",
+const char16_t* const GoodVoltages[] = {u"-1", u"20",  u"0",    u"5",  u"-7.5", u"40", u".",
                                         u"-.", u"100", u"3.25", u"-0", u"12.5", u"200"};
 
 // A key press and release as the window system delivers them, the
@@ -144,7 +144,7 @@ void SendKey(QWindow* window, Qt::Key code, const QString& text = {},
 }
 
 void SendChar(QWindow* window, QChar c) {
-  const Qt::Key code = c == u'\t' ? Qt::Key_Tab
+  const Qt::Key code = c == u'\t'                          ? Qt::Key_Tab
                        : c.isLetter() && c.unicode() < 128 ? Qt::Key(c.toUpper().unicode())
                                                            : Qt::Key(c.unicode());
   SendKey(window, code, QString(c), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
@@ -165,9 +165,8 @@ Monkey::Monkey(std::uint64_t seed, qint64 durationMs)
                                       frmOptions->Button4, frmAbout->Button1};
   for (int k = 0; k < 5; ++k)
     connect(buttons[k], &QAbstractButton::clicked, this, [this, k] { ++stats_.ButtonPresses[k]; });
-  connect(&Form1->Timer1, &QTimer::timeout, this, [this] {
-    stats_.LongestFrameGapMs = std::max(stats_.LongestFrameGapMs, sinceFrame_.restart());
-  });
+  connect(&Form1->Timer1, &QTimer::timeout, this,
+          [this] { stats_.LongestFrameGapMs = std::max(stats_.LongestFrameGapMs, sinceFrame_.restart()); });
 }
 
 Monkey::~Monkey() {
@@ -195,8 +194,7 @@ void Monkey::Finish() {
 }
 
 bool Monkey::Done() const {
-  return timeUp_ && !busy_ && !QApplication::activeModalWidget() &&
-         !QApplication::activePopupWidget();
+  return timeUp_ && !busy_ && !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
 }
 
 void Monkey::DumpRecent() {
@@ -243,7 +241,9 @@ QWindow* Monkey::RandomWindow() {
   Candidate shown[3];
   int n = 0, total = 0;
   // A window of no width or height has no point to click on.
-  const auto usable = [](const QWindow* w) { return w && w->isVisible() && w->width() > 0 && w->height() > 0; };
+  const auto usable = [](const QWindow* w) {
+    return w && w->isVisible() && w->width() > 0 && w->height() > 0;
+  };
   if (usable(Form1)) shown[n++] = {Form1, 2};
   if (usable(frmOptions->windowHandle())) shown[n++] = {frmOptions->windowHandle(), 3};
   if (usable(frmAbout->windowHandle())) shown[n++] = {frmAbout->windowHandle(), 1};
@@ -279,19 +279,18 @@ QString Monkey::RandomText() {
     return s;
   };
   switch (Uniform(0, 15)) {
-    case 0:
-      return QString::fromUtf16(GoodVoltages[Uniform(0, std::size(GoodVoltages) - 1)]);
+    case 0: return QString::fromUtf16(GoodVoltages[Uniform(0, std::size(GoodVoltages) - 1)]);
     case 1: {
       static const char16_t* const odd[] = {
-          u"1e400", u"-1e400", u"1e-400", u" 7 ", u"+2e1", u"1E+3", u"12e", u"1e4999", u"abc",
-          u"1a", u"\t1", u"1\t", u"1,5", u"--1", u"", u" ", u"1-", u"e5", u"0x10", u"inf",
-          u"nan", u"١٢", u"Ёлка", u"😀", u"1\n2", u"1\r\n", u"\u00a01", u"1e+499", u"1e500"};
+          u"1e400", u"-1e400", u"1e-400", u" 7 ", u"+2e1", u"1E+3",  u"12e",     u"1e4999", u"abc",  u"1a",
+          u"\t1",   u"1\t",    u"1,5",    u"--1", u"",     u" ",     u"1-",      u"e5",     u"0x10", u"inf",
+          u"nan",   u"١٢",     u"Ёлка",   u"😀",   u"1\n2", u"1\r\n", u"\u00a01", u"1e+499", u"1e500"};
       return QString::fromUtf16(odd[Uniform(0, std::size(odd) - 1)]);
     }
     case 2: {
-      static const char16_t* const markup[] = {u"<b>x</b>", u"&lt;1&gt;", u"<table><tr><td>",
-                                               u"<ul><li>", u"<img src=x>", u"<a href='#'>1</a>",
-                                               u"<!DOCTYPE html><p>1", u"<div>"};
+      static const char16_t* const markup[] = {
+          u"<b>x</b>",    u"&lt;1&gt;",         u"<table><tr><td>",     u"<ul><li>",
+          u"<img src=x>", u"<a href='#'>1</a>", u"<!DOCTYPE html><p>1", u"<div>"};
       const QString piece = QString::fromUtf16(markup[Uniform(0, std::size(markup) - 1)]);
       return piece.repeated(Uniform(1, 40));
     }
@@ -321,15 +320,17 @@ QString Monkey::RandomText() {
       const int n = Uniform(1, 100);
       for (int k = 0; k < n; ++k) {
         const int range = Uniform(0, 3);
-        const int code = range == 0 ? Uniform(1, 31) : range == 1 ? Uniform(0x400, 0x4ff)
-                       : range == 2 ? Uniform(0xd800, 0xdfff)  // lone surrogates
-                                    : Uniform(0x2000, 0x206f);  // spaces, marks, bidi controls
+        const int code = range == 0   ? Uniform(1, 31)
+                         : range == 1 ? Uniform(0x400, 0x4ff)
+                         : range == 2 ? Uniform(0xd800, 0xdfff)   // lone surrogates
+                                      : Uniform(0x2000, 0x206f);  // spaces, marks, bidi controls
         s += QChar(static_cast<char16_t>(code));
       }
       return s;
     }
     case 10: return QStringLiteral("1\n").repeated(Uniform(10, 3000));
-    case 11: return QStringLiteral("1e") + (Chance(0.5) ? QStringLiteral("-") : QString()) + digits(Uniform(1, 10));
+    case 11:
+      return QStringLiteral("1e") + (Chance(0.5) ? QStringLiteral("-") : QString()) + digits(Uniform(1, 10));
     case 12: return QString(Uniform(0, 5000), u' ') + u'5' + QString(Uniform(0, 5000), u' ');
     case 13: return digits(Uniform(1, 5000)) + u'.' + digits(Uniform(1, 5000));
     case 14: return QGuiApplication::clipboard()->text().repeated(2).left(70000);
@@ -419,9 +420,9 @@ void Monkey::ClickControl() {
   for (QWidget* top : {static_cast<QWidget*>(frmOptions), static_cast<QWidget*>(frmAbout)}) {
     if (!top->isVisible()) continue;
     for (QWidget* w : top->findChildren<QWidget*>())
-      if (w->isVisible() && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QSlider*>(w) ||
-                             qobject_cast<QLineEdit*>(w) || qobject_cast<QGroupBox*>(w) ||
-                             qobject_cast<QLabel*>(w)))
+      if (w->isVisible() &&
+          (qobject_cast<QAbstractButton*>(w) || qobject_cast<QSlider*>(w) || qobject_cast<QLineEdit*>(w) ||
+           qobject_cast<QGroupBox*>(w) || qobject_cast<QLabel*>(w)))
         controls << w;
   }
   if (controls.isEmpty()) return;
@@ -483,8 +484,8 @@ void Monkey::Wheel() {
   const int steps = Uniform(-3, 3) * 120;
   const QPoint angle = Chance(0.8) ? QPoint(0, steps) : QPoint(steps, 0);
   Log(QStringLiteral("wheel %1 on %2 at %3").arg(steps).arg(Name(window), Describe(p)));
-  QWheelEvent event(local, window->mapToGlobal(QPointF(p)), QPoint(), angle, Qt::NoButton,
-                    RandomModifiers(), Qt::NoScrollPhase, false);
+  QWheelEvent event(local, window->mapToGlobal(QPointF(p)), QPoint(), angle, Qt::NoButton, RandomModifiers(),
+                    Qt::NoScrollPhase, false);
   QApplication::sendEvent(target, &event);
 }
 
@@ -570,11 +571,16 @@ void Monkey::TypeGoodVoltage() {
 void Monkey::PressButton() {
   QAbstractButton* button = nullptr;
   const int roll = Uniform(0, 8);
-  if (roll < 4) button = frmOptions->Button1;
-  else if (roll < 5) button = frmOptions->Button2;
-  else if (roll < 6) button = frmOptions->Button3;
-  else if (roll < 7) button = frmOptions->Button4;
-  else button = frmAbout->isVisible() ? frmAbout->Button1 : frmOptions->Button1;
+  if (roll < 4)
+    button = frmOptions->Button1;
+  else if (roll < 5)
+    button = frmOptions->Button2;
+  else if (roll < 6)
+    button = frmOptions->Button3;
+  else if (roll < 7)
+    button = frmOptions->Button4;
+  else
+    button = frmAbout->isVisible() ? frmAbout->Button1 : frmOptions->Button1;
   QPointer<QAbstractButton> guard(button);
   ClickWidget(*button, Qt::LeftButton);
   // Once more from the keyboard: the click gave the button the focus.
@@ -593,16 +599,20 @@ void Monkey::ResizeOrMove() {
                             : QStringLiteral("resize to %1x%2").arg(size.width()).arg(size.height());
   if (which == 0) {
     Log(QStringLiteral("view: ") + what);
-    if (move) Form1->setPosition(to);
-    else Form1->resize(size);
+    if (move)
+      Form1->setPosition(to);
+    else
+      Form1->resize(size);
   } else {
     // No window system makes a window of no width or height, and Qt keeps
     // a widget window that had none and was then closed off the screen for
     // good; the main window (a plain window) is asked for height 0 above.
     QWidget* w = which == 1 ? static_cast<QWidget*>(frmOptions) : static_cast<QWidget*>(frmAbout);
     Log(w->objectName() + QStringLiteral(": ") + what);
-    if (move) w->move(to);
-    else w->resize(size.expandedTo(QSize(1, 1)));
+    if (move)
+      w->move(to);
+    else
+      w->resize(size.expandedTo(QSize(1, 1)));
   }
 }
 
@@ -728,7 +738,8 @@ void Monkey::PokeWhileBlocked(QWidget& modal) {
       break;
     default:
       if (window) {
-        static const Qt::Key keys[] = {Qt::Key_A, Qt::Key_1, Qt::Key_Tab, Qt::Key_C, Qt::Key_Left, Qt::Key_Home};
+        static const Qt::Key keys[] = {Qt::Key_A, Qt::Key_1,    Qt::Key_Tab,
+                                       Qt::Key_C, Qt::Key_Left, Qt::Key_Home};
         const Qt::Key key = keys[Uniform(0, std::size(keys) - 1)];
         const Qt::KeyboardModifiers mods = key == Qt::Key_C ? Qt::ControlModifier : Qt::NoModifier;
         Log(QStringLiteral("key %1 in the box").arg(key, 0, 16));
@@ -791,7 +802,8 @@ void Monkey::Watch() {
   lastFrames_ = frames;
   if (!Form1->Timer1.isActive()) Fail(QStringLiteral("the frame timer stopped"));
   const auto& sim = *Form1->Simulation;
-  if (sim.Count != static_cast<std::int32_t>(sim.Items.size()) || sim.Count > quelmar::ElectronsList::MaxElectrons)
+  if (sim.Count != static_cast<std::int32_t>(sim.Items.size()) ||
+      sim.Count > quelmar::ElectronsList::MaxElectrons)
     Fail(QStringLiteral("Count %1 with %2 slots").arg(sim.Count).arg(sim.Items.size()));
   stats_.MostElectrons = std::max<int>(stats_.MostElectrons, sim.Count);
   if (Form1->Running && sim.Count > 0) ++stats_.ChecksWhileRunning;
@@ -810,8 +822,12 @@ void Monkey::Watch() {
   if (frmOptions->isVisible() && frmOptions->width() >= 16 &&
       (about.top() != frmOptions->height() - about.height() - 8 || about.width() != frmOptions->width() - 16))
     Fail(QStringLiteral("about button at %1,%2 %3x%4 on a panel of %5x%6 (exposed %7)")
-             .arg(about.x()).arg(about.y()).arg(about.width()).arg(about.height())
-             .arg(frmOptions->width()).arg(frmOptions->height())
+             .arg(about.x())
+             .arg(about.y())
+             .arg(about.width())
+             .arg(about.height())
+             .arg(frmOptions->width())
+             .arg(frmOptions->height())
              .arg(frmOptions->windowHandle() && frmOptions->windowHandle()->isExposed()));
 }
 

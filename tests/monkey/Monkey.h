@@ -31,8 +31,8 @@ struct Figures {
   std::map<QString, int> Actions;  // the actor's actions, by kind
   int BoxesAnswered = 0, MenusAnswered = 0, DragsEnded = 0;
   int LongestBoxText = 0;
-  int ButtonPresses[5] = {};  // the panel's Button1 to Button4, the about window's OK
-  int Typed = 0, Pasted = 0;  // texts typed into and pasted into the voltage fields
+  int ButtonPresses[5] = {};   // the panel's Button1 to Button4, the about window's OK
+  int Typed = 0, Pasted = 0;   // texts typed into and pasted into the voltage fields
   int Checks = 0, Stalls = 0;  // watcher's checks, and those that found no new frame
   std::uint64_t Frames = 0;
   qint64 LongestFrameGapMs = 0;

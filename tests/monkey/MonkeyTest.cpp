@@ -84,15 +84,15 @@ class MonkeyTest : public QObject {
     QStringList actions;
     for (const auto& [kind, n] : f.Actions) actions << QStringLiteral("%1 %2").arg(kind).arg(n);
     qInfo("monkey actions: %s", qPrintable(actions.join(QStringLiteral(", "))));
-    qInfo("monkey figures: %llu frames in %lld s, longest gap %lld ms, %d checks, %d stalls; "
-          "%d boxes (longest text %d), %d menus, %d drags ended; typed %d, pasted %d; "
-          "presses Button1 %d, Button2 %d, Button3 %d, Button4 %d, about OK %d; "
-          "most electrons %d, %d checks with electrons in flight",
-          static_cast<unsigned long long>(f.Frames), static_cast<long long>(seconds),
-          static_cast<long long>(f.LongestFrameGapMs), f.Checks, f.Stalls, f.BoxesAnswered,
-          f.LongestBoxText, f.MenusAnswered, f.DragsEnded, f.Typed, f.Pasted, f.ButtonPresses[0],
-          f.ButtonPresses[1], f.ButtonPresses[2], f.ButtonPresses[3], f.ButtonPresses[4],
-          f.MostElectrons, f.ChecksWhileRunning);
+    qInfo(
+        "monkey figures: %llu frames in %lld s, longest gap %lld ms, %d checks, %d stalls; "
+        "%d boxes (longest text %d), %d menus, %d drags ended; typed %d, pasted %d; "
+        "presses Button1 %d, Button2 %d, Button3 %d, Button4 %d, about OK %d; "
+        "most electrons %d, %d checks with electrons in flight",
+        static_cast<unsigned long long>(f.Frames), static_cast<long long>(seconds),
+        static_cast<long long>(f.LongestFrameGapMs), f.Checks, f.Stalls, f.BoxesAnswered, f.LongestBoxText,
+        f.MenusAnswered, f.DragsEnded, f.Typed, f.Pasted, f.ButtonPresses[0], f.ButtonPresses[1],
+        f.ButtonPresses[2], f.ButtonPresses[3], f.ButtonPresses[4], f.MostElectrons, f.ChecksWhileRunning);
     QVERIFY2(m.Failures().isEmpty(), qPrintable(m.Failures().join(QStringLiteral("\n"))));
 
     // The end: the windows arranged again, and a stop pressed on the panel.

@@ -38,11 +38,16 @@ class AboutWindowTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QPoint>("position");
-    QTest::newRow("Label2") << "Label2" << "Версия: 1.0" << QPoint(8, 16);
-    QTest::newRow("Label1") << "Label1" << "Разработчик: Dorvaine" << QPoint(8, 32);
-    QTest::newRow("Label3") << "Label3" << "Дата создания: Сентябрь 2004" << QPoint(8, 48);
-    QTest::newRow("Label4") << "Label4" << "e-mail: dorvaine@example.org" << QPoint(8, 64);
-    QTest::newRow("Label5") << "Label5" << "web: www.example.org/quelmar" << QPoint(8, 80);
+    QTest::newRow("Label2") << "Label2"
+                            << "Версия: 1.0" << QPoint(8, 16);
+    QTest::newRow("Label1") << "Label1"
+                            << "Разработчик: Dorvaine" << QPoint(8, 32);
+    QTest::newRow("Label3") << "Label3"
+                            << "Дата создания: Сентябрь 2004" << QPoint(8, 48);
+    QTest::newRow("Label4") << "Label4"
+                            << "e-mail: dorvaine@example.org" << QPoint(8, 64);
+    QTest::newRow("Label5") << "Label5"
+                            << "web: www.example.org/quelmar" << QPoint(8, 80);
   }
   void labels() {
     QFETCH(QString, name);

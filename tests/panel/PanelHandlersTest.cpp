@@ -164,14 +164,22 @@ class PanelHandlersTest : public QObject {
     const auto bad = [](const QString& text) {
       return QStringLiteral("'%1' is not a valid floating point value.").arg(text);
     };
-    QTest::newRow("empty cathode") << "" << "20" << bad("");
-    QTest::newRow("lone minus") << "-" << "20" << bad("-");
-    QTest::newRow("two minus signs") << "--1" << "20" << bad("--1");
-    QTest::newRow("minus after digits") << "1-" << "20" << bad("1-");
-    QTest::newRow("bad anode") << "-1" << "2-0" << bad("2-0");
-    QTest::newRow("both bad: the cathode") << "x" << "y" << bad("x");
-    QTest::newRow("tab is no blank") << "\t1" << "20" << bad("\t1");
-    QTest::newRow("other separator") << "1,5" << "20" << bad("1,5");
+    QTest::newRow("empty cathode") << ""
+                                   << "20" << bad("");
+    QTest::newRow("lone minus") << "-"
+                                << "20" << bad("-");
+    QTest::newRow("two minus signs") << "--1"
+                                     << "20" << bad("--1");
+    QTest::newRow("minus after digits") << "1-"
+                                        << "20" << bad("1-");
+    QTest::newRow("bad anode") << "-1"
+                               << "2-0" << bad("2-0");
+    QTest::newRow("both bad: the cathode") << "x"
+                                           << "y" << bad("x");
+    QTest::newRow("tab is no blank") << "\t1"
+                                     << "20" << bad("\t1");
+    QTest::newRow("other separator") << "1,5"
+                                     << "20" << bad("1,5");
   }
   void badVoltage_isReportedAndChangesNothing() {
     QFETCH(QString, cathode);
@@ -344,7 +352,8 @@ class PanelHandlersTest : public QObject {
     QVERIFY(frmAbout->isVisible());
     // One about window, not two.
     int visible = 0;
-    for (QWidget* w : QApplication::topLevelWidgets()) visible += qobject_cast<TfrmAbout*>(w) && w->isVisible();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      visible += qobject_cast<TfrmAbout*>(w) && w->isVisible();
     QCOMPARE(visible, 1);
 
     // OK hides it; the next press shows it again, centred.

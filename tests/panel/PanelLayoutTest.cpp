@@ -172,9 +172,9 @@ class PanelLayoutTest : public QObject {
   }
 
   void tabOrder() {
-    const QStringList expected = {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4",    "CheckBox5",
-                                  "CheckBox6", "TrackBar1", "Button1",   "Button2",      "Button3",
-                                  "LabeledEdit1", "LabeledEdit2", "CheckBox7", "Button4", "CheckBox8"};
+    const QStringList expected = {"CheckBox1",    "CheckBox2",    "CheckBox3", "CheckBox4", "CheckBox5",
+                                  "CheckBox6",    "TrackBar1",    "Button1",   "Button2",   "Button3",
+                                  "LabeledEdit1", "LabeledEdit2", "CheckBox7", "Button4",   "CheckBox8"};
     QStringList order;
     QWidget* w = panel->CheckBox1;
     do {

@@ -49,14 +49,14 @@ class CameraTest : public QObject {
     QTest::addColumn<bool>("rotating");
     QTest::addColumn<bool>("panning");
     QTest::newRow("left drag 90 right")
-        << Steps{Press(L, 100, 100), Move(150, 100), Move(190, 130), Release(L, 190, 130)} << 60.0
-        << 0.0 << -5.0 << false << false;
+        << Steps{Press(L, 100, 100), Move(150, 100), Move(190, 130), Release(L, 190, 130)} << 60.0 << 0.0
+        << -5.0 << false << false;
     QTest::newRow("left drag there and back")
-        << Steps{Press(L, 100, 100), Move(190, 100), Move(100, 100), Release(L, 100, 100)} << -30.0
-        << 0.0 << -5.0 << false << false;
+        << Steps{Press(L, 100, 100), Move(190, 100), Move(100, 100), Release(L, 100, 100)} << -30.0 << 0.0
+        << -5.0 << false << false;
     QTest::newRow("left drag goes on outside the window")
-        << Steps{Press(L, 100, 100), Move(-50, 100), Release(L, -50, 100), Move(300, 100)}
-        << -180.0 << 0.0 << -5.0 << false << false;
+        << Steps{Press(L, 100, 100), Move(-50, 100), Release(L, -50, 100), Move(300, 100)} << -180.0 << 0.0
+        << -5.0 << false << false;
     QTest::newRow("right drag 16 right") << Steps{Press(R, 100, 100), Move(116, 100), Release(R, 116, 100)}
                                          << -30.0 << -2.0 << -5.0 << false << false;
     QTest::newRow("right drag 8 down") << Steps{Press(R, 100, 100), Move(100, 108), Release(R, 100, 108)}
@@ -71,16 +71,16 @@ class CameraTest : public QObject {
     // Left while right is held switches to turning; the right release does
     // not switch back.
     QTest::newRow("left during right drag")
-        << Steps{Press(R, 100, 100), Move(108, 100), Press(L, 108, 100), Move(118, 100),
-                 Release(R, 118, 100), Move(128, 100)}
+        << Steps{Press(R, 100, 100), Move(108, 100),       Press(L, 108, 100),
+                 Move(118, 100),     Release(R, 118, 100), Move(128, 100)}
         << -10.0 << -1.0 << -5.0 << true << false;
     QTest::newRow("middle button changes neither flag")
-        << Steps{Press(M, 100, 100), Move(140, 100), Release(M, 140, 100)} << -30.0 << 0.0 << -5.0
-        << false << false;
+        << Steps{Press(M, 100, 100), Move(140, 100), Release(M, 140, 100)} << -30.0 << 0.0 << -5.0 << false
+        << false;
     // Qt moves the pointer to a press's position before the press.
     QTest::newRow("middle press keeps a turn going")
-        << Steps{Press(L, 100, 100), Move(110, 100), Press(M, 200, 100), Move(205, 100)}
-        << 75.0 << 0.0 << -5.0 << true << false;
+        << Steps{Press(L, 100, 100), Move(110, 100), Press(M, 200, 100), Move(205, 100)} << 75.0 << 0.0
+        << -5.0 << true << false;
   }
   void drags() {
     QFETCH(Steps, steps);

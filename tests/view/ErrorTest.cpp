@@ -18,12 +18,18 @@ class ErrorTest : public QObject {
     QTest::addColumn<QString>("text");
     QTest::newRow("plain") << "'x' is not a valid floating point value"
                            << "'x' is not a valid floating point value.";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("full stop") << "Done." << "Done.";
-    QTest::newRow("below full stop") << "Wait -" << "Wait -";
-    QTest::newRow("blank") << "Trailing " << "Trailing ";
-    QTest::newRow("slash sorts above") << "a/" << "a/.";
-    QTest::newRow("question mark") << "Why?" << "Why?.";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("full stop") << "Done."
+                               << "Done.";
+    QTest::newRow("below full stop") << "Wait -"
+                                     << "Wait -";
+    QTest::newRow("blank") << "Trailing "
+                           << "Trailing ";
+    QTest::newRow("slash sorts above") << "a/"
+                                       << "a/.";
+    QTest::newRow("question mark") << "Why?"
+                                   << "Why?.";
     QTest::newRow("Cyrillic") << QStringLiteral("Ошибка") << QStringLiteral("Ошибка.");
   }
   void boxText() {

@@ -7,14 +7,13 @@
 #include "GuiTest.h"
 #include "view/GLCanvas.h"
 
-using guitest::ColourNear;
 using guitest::BlackAround;
+using guitest::ColourNear;
 using guitest::Frame;
 using guitest::Rgb;
 
 namespace {
-constexpr Rgb Black{0, 0, 0}, Red{255, 0, 0}, Green{0, 255, 0}, Blue{0, 0, 255},
-    Grey{179, 179, 179};
+constexpr Rgb Black{0, 0, 0}, Red{255, 0, 0}, Green{0, 255, 0}, Blue{0, 0, 255}, Grey{179, 179, 179};
 // Lit faces: emission 0.1, global ambient 0.2 times the colour, and the
 // light along the eye's z axis times the colour and the facing.
 constexpr Rgb FrontAnode{255, 26, 26}, FrontCathode{26, 26, 255};

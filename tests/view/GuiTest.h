@@ -20,11 +20,11 @@
 #include "view/Unit1.h"
 
 // Qt Test's main, with the program's application object (and its error path).
-#define QUELMAR_GUI_TEST_MAIN(TestClass)            \
-  int main(int argc, char** argv) {                 \
-    quelmar::Application app(argc, argv);           \
-    TestClass test;                                 \
-    return QTest::qExec(&test, argc, argv);         \
+#define QUELMAR_GUI_TEST_MAIN(TestClass)    \
+  int main(int argc, char** argv) {         \
+    quelmar::Application app(argc, argv);   \
+    TestClass test;                         \
+    return QTest::qExec(&test, argc, argv); \
   }
 
 namespace guitest {
@@ -42,9 +42,9 @@ inline std::unique_ptr<quelmar::ProgramWindows> StartProgram() {
 // The view controls and the camera at their initial states, the simulation
 // stopped and empty.
 inline void ResetView() {
-  for (QCheckBox* box : {frmOptions->CheckBox1, frmOptions->CheckBox2, frmOptions->CheckBox4,
-                         frmOptions->CheckBox5, frmOptions->CheckBox6, frmOptions->CheckBox7,
-                         frmOptions->CheckBox8})
+  for (QCheckBox* box :
+       {frmOptions->CheckBox1, frmOptions->CheckBox2, frmOptions->CheckBox4, frmOptions->CheckBox5,
+        frmOptions->CheckBox6, frmOptions->CheckBox7, frmOptions->CheckBox8})
     box->setChecked(false);
   frmOptions->CheckBox3->setChecked(true);
   frmOptions->TrackBar1->setValue(50);
@@ -79,8 +79,8 @@ inline bool Near(Rgb p, Rgb want, int tolerance) {
 
 // Whether a pixel of about the colour want lies within radius pixels of where
 // the world point falls (thin lines land within a pixel or two of it).
-inline bool ColourNear(const quelmar::FrameCapture& f, double x, double y, double z, Rgb want,
-                       int radius = 2, int tolerance = 6) {
+inline bool ColourNear(const quelmar::FrameCapture& f, double x, double y, double z, Rgb want, int radius = 2,
+                       int tolerance = 6) {
   const QPointF p = quelmar::ProjectToImage(f, x, y, z);
   const int cx = static_cast<int>(std::floor(p.x())), cy = static_cast<int>(std::floor(p.y()));
   for (int dy = -radius; dy <= radius; ++dy)
@@ -93,8 +93,7 @@ inline bool ColourNear(const quelmar::FrameCapture& f, double x, double y, doubl
 }
 
 // Whether every pixel within radius of the world point is black.
-inline bool BlackAround(const quelmar::FrameCapture& f, double x, double y, double z,
-                        int radius = 2) {
+inline bool BlackAround(const quelmar::FrameCapture& f, double x, double y, double z, int radius = 2) {
   const QPointF p = quelmar::ProjectToImage(f, x, y, z);
   const int cx = static_cast<int>(std::floor(p.x())), cy = static_cast<int>(std::floor(p.y()));
   for (int dy = -radius; dy <= radius; ++dy)

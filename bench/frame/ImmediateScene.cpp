@@ -1,0 +1,41 @@
+#include "ImmediateScene.h"
+
+#include <GL/gl.h>
+
+#include "view/GLCanvas.h"
+#include "view/Projection.h"
+#include "view/Scene.h"
+
+namespace quelmar::bench {
+
+void SetUpImmediateScene() {
+  static const float emission[4] = {0.1f, 0.1f, 0.1f, 0.1f};
+  glEnable(GL_DEPTH_TEST);
+  glClearColor(0, 0, 0, 1);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_COLOR_MATERIAL);
+  glEnable(GL_POINT_SMOOTH);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emission);
+}
+
+void ResizeImmediateScene(int width, int height) { SetProjection(width, height); }
+
+void DrawImmediateFrame(ElectronsList& simulation, bool potentials) {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glLoadIdentity();
+  glTranslatef(0, -5, -50);
+  glRotatef(-30, 0, 1, 0);
+  glDisable(GL_LIGHTING);
+  DrawPlanes(false, false, true);
+  DrawAxes(false, false, false);
+  glEnable(GL_LIGHTING);
+  DrawApparatus();
+
+  GLCanvas canvas;
+  simulation.Spawn();
+  simulation.StepAndDraw(canvas);
+  if (potentials) simulation.DrawPotentials(canvas);
+}
+
+}  // namespace quelmar::bench

@@ -1,0 +1,15 @@
+// The program's own start-up (its entry, unchanged), reporting when its
+// first frame is on the screen.
+#include "FirstFrame.h"
+#include "app/Application.h"
+#include "app/ProgramWindows.h"
+#include "view/Unit1.h"
+
+int main(int argc, char** argv) {
+  quelmar::Application app(argc, argv);
+  quelmar::ProgramWindows windows;
+  QObject::connect(Form1, &TForm1::Presented, [] { quelmar::bench::ReportFirstFrameOnScreen(*Form1); });
+  Form1->show();
+  app.exec();
+  return 0;
+}

@@ -1,0 +1,447 @@
+#include "FieldSolver.h"
+
+#if defined(__linux__)
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/time.h>
+#endif
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "ElectronsListClass.h"
+#include "Extended.h"
+
+namespace quelmar {
+
+namespace {
+
+constexpr int Sweeps = 1000;
+constexpr int Stride = PotentialGrid::Rows;  // one column of a grid in memory
+constexpr int Columns = PotentialGrid::Columns;
+constexpr int FirstColumn = 1, LastColumn = Columns - 2;  // the columns a sweep rewrites
+constexpr int LastRow = PotentialGrid::Rows - 2;          // the last row a sweep rewrites
+
+// Rows 95 to 99 lie inside the top plate. Their new values are read only by
+// each other within a sweep (row 94 reads row 95 before the sweep reaches it)
+// and are reset before the next sweep, so only the last sweep needs them.
+constexpr int TopPlateRow = 95;
+// Rows 1 to 5 hold the floor electrodes, whose points a sweep rewrites and
+// the next sweep must find reset.
+constexpr int FloorRows = 5;
+
+constexpr int RowsOf(int sweep) { return sweep + 1 < Sweeps ? TopPlateRow - 1 : LastRow; }
+
+// The electrode points of the floor rows: those the resets write, found once
+// by resetting a grid of ones.
+struct FloorElectrodes {
+  bool at[Columns][FloorRows + 1];
+};
+
+const FloorElectrodes& Electrodes() {
+  static const FloorElectrodes found = [] {
+    auto probe = std::make_unique<PotentialGrid>();
+    for (auto& column : probe->Cells) std::fill(std::begin(column), std::end(column), 1.0);
+    ApplyElectrodes(*probe, 0.0, 0.0);
+    FloorElectrodes e;
+    for (int c = 0; c < Columns; ++c)
+      for (int j = 0; j <= FloorRows; ++j) e.at[c][j] = probe->Cells[c][j] == 0.0;
+    return e;
+  }();
+  return found;
+}
+
+// Neighbouring strips hand each other their edge columns through mailboxes,
+// a cache line of seven values and the number of the sweep they belong to,
+// so that one move of one line between cores carries both the values and
+// the news that they are there. There are two of each, for even and odd
+// sweeps: a strip overwrites the values of sweep s only in sweep s + 2, and
+// it cannot get there before its neighbour has read them.
+constexpr int LineRows = 7;
+constexpr int MailLines = (LastRow + LineRows - 1) / LineRows;
+
+// A line is fetched ReadAhead lines before it is needed, and taken for
+// writing PostAhead lines before it is written: a move between cores takes
+// longer than the diagonals of one line.
+constexpr int ReadAhead = 3, PostAhead = 3;
+
+struct alignas(64) MailLine {
+  double value[LineRows];
+  std::atomic<std::uint32_t> sweeps{0};  // s + 1 once the values of sweep s are in
+};
+
+struct Mailbox {
+  MailLine line[2][MailLines];
+};
+
+struct Strip {
+  int first, last;          // columns, as indices into PotentialGrid::Cells
+  double* local;            // its own copy: columns first - 1 to last + 1
+  Mailbox toLeft, toRight;  // its first and its last column, for the neighbours
+};
+
+struct Job {
+  PotentialGrid* grid;
+  int strips;
+  Strip* strip;
+  const FloorElectrodes* electrodes;
+  double reset[Columns][FloorRows + 1];  // the electrode values
+  unsigned short fpuControl;
+};
+
+unsigned short ReadFpuControl() {
+#if defined(__x86_64__) || defined(__i386__)
+  unsigned short cw;
+  asm volatile("fnstcw %0" : "=m"(cw));
+  return cw;
+#else
+  return 0;
+#endif
+}
+
+// Workers use the caller's x87 precision and rounding, whatever they are.
+void WriteFpuControl([[maybe_unused]] unsigned short cw) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("fldcw %0" : : "m"(cw));
+#endif
+}
+
+void Relax(unsigned round) {
+  if (round < 256) {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  } else {
+    std::this_thread::yield();  // the neighbour may not be running at all
+  }
+}
+
+// Waits until the line holds the values of the given sweep.
+void AwaitLine(const MailLine& line, int sweep) {
+  const auto wanted = static_cast<std::uint32_t>(sweep + 1);
+  for (unsigned round = 0; line.sweeps.load(std::memory_order_acquire) < wanted; ++round) Relax(round);
+}
+
+// The reference update of one point, rounded to double when stored.
+inline void Update(double* p) { *p = static_cast<double>((Ext{p[-Stride]} + p[Stride] + p[-1] + p[1]) / 4); }
+
+// The points (c, j) of the columns first to last with (c - first) + (j - 1)
+// == x and 1 <= j <= rows. They depend only on diagonals x - 1 and x + 1, so
+// their updates are independent.
+inline void SweepDiagonal(double* cells, int first, int last, int rows, int x) {
+  const int c0 = std::max(first, first + x - rows + 1);
+  const int c1 = std::min(last, first + x);
+  // Walked from both ends inwards: the processor's stride prefetcher then
+  // runs on into points of this strip rather than past its edges.
+  double* p = cells + c0 * Stride + (x - (c0 - first) + 1);
+  double* q = cells + c1 * Stride + (x - (c1 - first) + 1);
+  for (; p < q; p += Stride - 1, q -= Stride - 1) {
+    Update(p);
+    Update(q);
+  }
+  if (p == q) Update(p);
+}
+
+// One thread's share: every sweep over strip k, in its own copy. Diagonal x
+// of sweep s needs
+// - the left strip's last column of sweep s up to row x + 1, the new value
+//   that point (first, x + 1) reads;
+// - the right strip's first column of sweep s - 1 at row x - width + 2, the
+//   old value that the strip's last point on this diagonal reads; where that
+//   point is an electrode it reads the electrode value instead.
+// Each comes a line at a time. No wait can close a circle: each waits for a
+// strip further left in the same sweep or for an earlier sweep.
+void RunStrip(Job& job, int k) {
+  Strip& me = job.strip[k];
+  const int width = me.last - me.first + 1;
+  const bool hasLeft = k > 0, hasRight = k + 1 < job.strips;
+  Mailbox* const fromLeft = hasLeft ? &job.strip[k - 1].toRight : nullptr;
+  Mailbox* const fromRight = hasRight ? &job.strip[k + 1].toLeft : nullptr;
+  const auto& electrode = job.electrodes->at;
+  // Local column 0 is grid column first - 1, local column width + 1 is grid
+  // column last + 1.
+  double* const local = me.local;
+  const int offset = me.first - 1;
+  const auto cell = [&](int c, int j) -> double& { return local[(c - offset) * Stride + j]; };
+  for (int c = me.first - 1; c <= me.last + 1; ++c)
+    std::copy(std::begin(job.grid->Cells[c]), std::end(job.grid->Cells[c]), &cell(c, 0));
+
+  double toLeftLine[LineRows] = {}, toRightLine[LineRows] = {};
+  for (int s = 0; s < Sweeps; ++s) {
+    const int rows = RowsOf(s);
+    const int diagonals = width + rows - 1;
+    const int rightRows = s > 0 ? std::min(rows, RowsOf(s - 1)) : 0;  // above: top plate, 0
+    const int parity = s & 1;
+    int leftHave = 0, rightHave = 0;  // rows of the neighbours' columns in hand
+    for (int x = 0; x < diagonals; ++x) {
+      if (hasLeft && x + 1 <= rows && x + 1 > leftHave) {
+        const int m = x / LineRows;
+        const MailLine& line = fromLeft->line[parity][m];
+        if (m + ReadAhead < MailLines) __builtin_prefetch(&fromLeft->line[parity][m + ReadAhead]);
+        AwaitLine(line, s);
+        leftHave = std::min(rows, (m + 1) * LineRows);
+        for (int j = m * LineRows + 1; j <= leftHave; ++j)
+          cell(me.first - 1, j) = line.value[j - m * LineRows - 1];
+      }
+      if (const int j = x - width + 2; hasRight && j >= 1 && j <= rightRows && j > rightHave) {
+        const int m = (j - 1) / LineRows;
+        const MailLine& line = fromRight->line[parity ^ 1][m];
+        if (m + ReadAhead < MailLines) __builtin_prefetch(&fromRight->line[parity ^ 1][m + ReadAhead]);
+        AwaitLine(line, s - 1);
+        rightHave = std::min(rightRows, (m + 1) * LineRows);
+        const int c = me.last + 1;
+        for (int r = m * LineRows + 1; r <= rightHave; ++r)
+          cell(c, r) = r <= FloorRows && electrode[c][r] ? job.reset[c][r] : line.value[r - m * LineRows - 1];
+      }
+
+      SweepDiagonal(local, 1, width, rows, x);
+
+      // The edge points go to the neighbours a line at a time, gathered here
+      // as they are computed (the resets may overwrite them before the line
+      // is full) and written in one go, so that a neighbour watching the
+      // line takes it from this core at most once.
+      const auto post = [&](Mailbox& box, double* gathered, int c, int j) {
+        const int m = (j - 1) / LineRows;
+        gathered[j - m * LineRows - 1] = cell(c, j);
+        if (j != rows && j != (m + 1) * LineRows) return;
+        MailLine& line = box.line[parity][m];
+        std::copy(gathered, gathered + LineRows, line.value);
+        line.sweeps.store(static_cast<std::uint32_t>(s + 1), std::memory_order_release);
+        if (m + PostAhead < MailLines) __builtin_prefetch(&box.line[parity][m + PostAhead], 1);
+      };
+      if (hasLeft && x + 1 <= rows) post(me.toLeft, toLeftLine, me.first, x + 1);
+      if (const int j = x - width + 2; hasRight && j >= 1 && j <= rows)
+        post(me.toRight, toRightLine, me.last, j);
+
+      // Once diagonal x is done, the points of diagonal x - 1 are read no
+      // more in this sweep (their readers, the right and the upper
+      // neighbour, lie on diagonal x), so the electrode points among them
+      // get their electrode value back for the next sweep.
+      if (s + 1 < Sweeps && x >= 1 && x <= width + FloorRows) {
+        for (int j = 1; j <= FloorRows; ++j) {
+          const int c = me.first + x - j;
+          if (c >= me.first && c <= me.last && electrode[c][j]) cell(c, j) = job.reset[c][j];
+        }
+      }
+    }
+  }
+
+  for (int c = me.first; c <= me.last; ++c)
+    std::copy(&cell(c, 1), &cell(c, LastRow) + 1, &job.grid->Cells[c][1]);
+}
+
+// The processors this process may run on (a strip whose thread waits for a
+// processor stalls every strip after it).
+unsigned UsableProcessors() {
+#if defined(__linux__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+#if defined(__linux__)
+double Seconds(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+}
+
+// This process's own part in the load average: the processors it kept busy,
+// averaged over time as the kernel averages the load of the last minute.
+class OwnLoad {
+ public:
+  OwnLoad() { Sample(wall_, cpu_); }
+
+  double Now() {
+    std::lock_guard lock(mutex_);
+    double wall, cpu;
+    Sample(wall, cpu);
+    if (wall > wall_) {
+      const double keep = std::exp(-(wall - wall_) / 60);
+      average_ = average_ * keep + (cpu - cpu_) / (wall - wall_) * (1 - keep);
+      wall_ = wall;
+      cpu_ = cpu;
+    }
+    return average_;
+  }
+
+ private:
+  static void Sample(double& wall, double& cpu) {
+    wall = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    cpu = Seconds(use.ru_utime) + Seconds(use.ru_stime);
+  }
+
+  std::mutex mutex_;
+  double wall_ = 0, cpu_ = 0, average_ = 0;
+};
+
+OwnLoad ownLoad;  // from the start of the program
+#endif
+
+#if defined(__linux__)
+// The load average of the last minute and the number of threads running at
+// this moment, from the kernel's account of them.
+bool ReadLoad(double& minute, int& running) {
+  char text[128];
+  std::FILE* file = std::fopen("/proc/loadavg", "r");
+  if (!file) return false;
+  const std::size_t size = std::fread(text, 1, sizeof text - 1, file);
+  std::fclose(file);
+  const char *at = text, *end = text + size;
+  // "0.52 0.58 0.59 3/312 4567": the first figure, then after the third
+  // blank the running threads.
+  if (std::from_chars(at, end, minute).ec != std::errc()) return false;
+  for (int blanks = 0; blanks < 3; ++at) {
+    if (at == end) return false;
+    if (*at == ' ') ++blanks;
+  }
+  return std::from_chars(at, end, running).ec == std::errc();
+}
+#endif
+
+// The usable processors less those that other processes keep busy: by the
+// load average of the last minute, or by the threads running right now when
+// more are (it lags behind a burst). A strip whose thread has to share a
+// processor holds up all the others, so on a busy machine fewer strips finish
+// sooner.
+unsigned ProcessorsFree() {
+  const unsigned usable = UsableProcessors();
+#if defined(__linux__)
+  double minute;
+  int running;
+  if (!ReadLoad(minute, running) || !(minute >= 0)) return usable;
+  // The caller is running; the load spreads over all processors, also those
+  // this process may not use.
+  const double others = std::max(minute - ownLoad.Now(), running - 1.0);
+  const double online = std::max(usable, std::thread::hardware_concurrency());
+  const double busy = std::floor(std::max(0.0, others) * usable / online);
+  return busy >= usable ? 1 : usable - static_cast<unsigned>(busy);
+#else
+  return usable;
+#endif
+}
+
+}  // namespace
+
+// The workers sleep each on a word of its own, so a solve wakes just the
+// ones it needs. There are never fewer than the last solve needed.
+struct FieldSolver::Pool {
+  ~Pool() {
+    stopping.store(true, std::memory_order_relaxed);
+    for (std::size_t w = 0; w < threads.size(); ++w) Wake(static_cast<int>(w) + 1);
+    for (auto& t : threads) t.join();
+  }
+
+  // Starts workers up to the given number; returns how many of them there
+  // are.
+  unsigned Grow(unsigned workers) {
+    try {
+      while (threads.size() < workers) {
+        const int strip = static_cast<int>(threads.size()) + 1;
+        threads.emplace_back([this, strip] { Work(strip); });
+      }
+    } catch (const std::system_error&) {
+      // no more threads to be had: do with those there are
+    }
+    return std::min(workers, static_cast<unsigned>(threads.size()));
+  }
+
+  // The calling thread runs strip 0; the workers the others.
+  void Run(Job& j) {
+    job = &j;
+    pending.store(j.strips - 1, std::memory_order_relaxed);
+    for (int k = 1; k < j.strips; ++k) Wake(k);
+    RunStrip(j, 0);
+    for (int left; (left = pending.load(std::memory_order_acquire)) != 0;) pending.wait(left);
+  }
+
+ private:
+  struct alignas(64) Slot {
+    std::atomic<std::uint32_t> calls{0};
+  };
+
+  void Wake(int strip) {
+    slot[strip].calls.fetch_add(1, std::memory_order_release);
+    slot[strip].calls.notify_one();
+  }
+
+  void Work(int strip) {
+    for (std::uint32_t seen = 0;;) {
+      slot[strip].calls.wait(seen, std::memory_order_acquire);
+      seen = slot[strip].calls.load(std::memory_order_acquire);
+      if (stopping.load(std::memory_order_relaxed)) return;
+      WriteFpuControl(job->fpuControl);
+      RunStrip(*job, strip);
+      if (pending.fetch_sub(1, std::memory_order_acq_rel) == 1) pending.notify_one();
+    }
+  }
+
+  Slot slot[MaxThreads];
+  std::vector<std::thread> threads;  // the worker for strip k is threads[k - 1]
+  std::atomic<int> pending{0};       // workers still on the job
+  std::atomic<bool> stopping{false};
+  Job* job = nullptr;
+};
+
+FieldSolver::FieldSolver(unsigned threads) { SetThreads(threads); }
+
+FieldSolver::~FieldSolver() = default;
+
+void FieldSolver::SetThreads(unsigned threads) { threads_ = std::min(threads, MaxThreads); }
+
+unsigned FieldSolver::Processors() { return std::min(UsableProcessors(), MaxThreads); }
+
+void FieldSolver::Solve(PotentialGrid& grid, double cathode, double anode) {
+  unsigned strips = threads_ ? threads_ : std::min(ProcessorsFree(), MaxThreads);
+  if (strips > 1) {
+    if (!pool_) pool_ = std::make_unique<Pool>();
+    strips = pool_->Grow(strips - 1) + 1;
+  }
+  lastThreads_ = strips;
+
+  // The state before the first sweep: zero, with the electrodes applied.
+  for (auto& column : grid.Cells) std::fill(std::begin(column), std::end(column), 0.0);
+  ApplyElectrodes(grid, cathode, anode);
+
+  auto job = std::make_unique<Job>();
+  job->grid = &grid;
+  job->strips = static_cast<int>(strips);
+  job->fpuControl = ReadFpuControl();
+  job->electrodes = &Electrodes();
+  for (int c = 0; c < Columns; ++c)
+    for (int j = 0; j <= FloorRows; ++j) job->reset[c][j] = grid.Cells[c][j];
+
+  const auto strip = std::make_unique<Strip[]>(strips);
+  const int base = (LastColumn - FirstColumn + 1) / job->strips;
+  const int wider = (LastColumn - FirstColumn + 1) % job->strips;
+  const auto local =
+      std::make_unique<double[]>(static_cast<std::size_t>(LastColumn + 3 * job->strips) * Stride);
+  for (int k = 0, first = FirstColumn, used = 0; k < job->strips; ++k) {
+    const int width = base + (k < wider ? 1 : 0);
+    strip[k].first = first;
+    strip[k].last = first + width - 1;
+    strip[k].local = local.get() + static_cast<std::size_t>(used) * Stride;
+    first += width;
+    used += width + 3;  // a column to spare keeps two strips off each other's cache lines
+  }
+  job->strip = strip.get();
+
+  if (strips == 1)
+    RunStrip(*job, 0);
+  else
+    pool_->Run(*job);
+}
+
+}  // namespace quelmar

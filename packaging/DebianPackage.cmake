@@ -1,0 +1,34 @@
+# `cpack -G DEB` in the build folder makes quelmar_<version>_<arch>.deb. The
+# library dependencies come from dpkg-shlibdeps; what the program only loads at
+# run time (Qt's platform plugins, the font for the Cyrillic texts) is named
+# here.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quelmar)
+set(CPACK_PACKAGE_VENDOR "example.org")
+set(CPACK_PACKAGE_CONTACT "Quelmar maintainers <quelmar@example.org>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://example.org/quelmar")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "electrons in an electrostatic field, in 3-D")
+# Debian shows the description as it stands, so it is wrapped by hand.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Quelmar simulates electrons moving in the electrostatic field of a small"
+  "electrode arrangement: an earthed plate along the top, an earthed plate on"
+  "the left of the floor, a narrow cathode in the middle and a wide anode on"
+  "the right. It solves the potential for the voltages entered on its control"
+  "panel, releases electrons from the left floor plate and draws their flight"
+  "in 3-D with OpenGL, optionally over a colour map of the potential."
+  ""
+  "The package also carries quelmar-trace, which runs the same simulation"
+  "without a window from a script and prints its exact state.")
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+if(TARGET quelmar)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
+endif()
+
+include(CPack)

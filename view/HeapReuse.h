@@ -1,0 +1,15 @@
+#pragma once
+// Mesa's software rasteriser allocates the bins of each frame afresh (some
+// megabytes with the potential map's 40,000 triangles) and frees them when
+// the frame is done. By default the C library hands that memory back to the
+// kernel at once and the next frame faults it in again page by page: several
+// milliseconds a frame. Keeping freed memory in the heap for the next frame
+// saves that.
+
+namespace quelmar {
+
+// Raises the heap's trim and mmap thresholds; a no-op where the C library
+// has no such settings.
+void KeepFreedHeapForReuse();
+
+}  // namespace quelmar
