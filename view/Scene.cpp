@@ -99,4 +99,14 @@ void DrawApparatus() {
   glLineWidth(0.5f);
 }
 
+void SetFixedState(const float emission[4]) {
+  glEnable(GL_DEPTH_TEST);
+  glClearColor(0, 0, 0, 1);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_COLOR_MATERIAL);
+  glEnable(GL_POINT_SMOOTH);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emission);
+}
+
 }  // namespace quelmar

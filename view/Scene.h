@@ -5,6 +5,10 @@
 
 namespace quelmar {
 
+// The GL state every frame relies on: depth test, black clear colour, light 0
+// with colour material, smooth points, and the material emission.
+void SetFixedState(const float emission[4]);
+
 // One lit box from its origin and size; its six faces form one quad batch.
 void DrawBox(float x0, float y0, float z0, float dx, float dy, float dz);
 

@@ -75,13 +75,7 @@ TForm1::TForm1() {
   Context->create();
   Context->makeCurrent(this);
 
-  glEnable(GL_DEPTH_TEST);
-  glClearColor(0, 0, 0, 1);
-  glEnable(GL_LIGHTING);
-  glEnable(GL_LIGHT0);
-  glEnable(GL_COLOR_MATERIAL);
-  glEnable(GL_POINT_SMOOTH);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, Emission);
+  quelmar::SetFixedState(Emission);
 
   Timer1.setInterval(50);
   connect(&Timer1, &QTimer::timeout, this, &TForm1::DrawFrame);

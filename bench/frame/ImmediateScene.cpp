@@ -10,13 +10,7 @@ namespace quelmar::bench {
 
 void SetUpImmediateScene() {
   static const float emission[4] = {0.1f, 0.1f, 0.1f, 0.1f};
-  glEnable(GL_DEPTH_TEST);
-  glClearColor(0, 0, 0, 1);
-  glEnable(GL_LIGHTING);
-  glEnable(GL_LIGHT0);
-  glEnable(GL_COLOR_MATERIAL);
-  glEnable(GL_POINT_SMOOTH);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emission);
+  SetFixedState(emission);
 }
 
 void ResizeImmediateScene(int width, int height) { SetProjection(width, height); }
