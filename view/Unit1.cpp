@@ -85,7 +85,7 @@ TForm1::TForm1() {
 TForm1::~TForm1() {
   Timer1.stop();
   Simulation.reset();
-  MakeCurrent();
+  if (MakeCurrent()) Frames.Release();
   Context.reset();
   destroy();
 }
@@ -98,6 +98,7 @@ void TForm1::SetupPixelFormat() {
   format.setProfile(QSurfaceFormat::CompatibilityProfile);
   format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
   format.setDepthBufferSize(24);
+  format.setStencilBufferSize(8);  // the frame layer marks the potential map's pixels
   format.setSamples(0);
   setSurfaceType(QSurface::OpenGLSurface);
   setFormat(format);
@@ -128,42 +129,47 @@ void TForm1::DrawFrame() {
   const quelmar::ViewControls view = quelmar::ReadViewControls();
   Angle = NextAngle(Angle, view.Rotate);
 
-  // Steps and draws the swarm; whether the potential map is to follow.
-  const auto simulate = [&](quelmar::Canvas& canvas) {
-    if (!Running) return false;
-    Simulation->Spawn();
-    Simulation->StepAndDraw(canvas);
-    return view.Potentials;
-  };
-
   if (!isExposed() || !MakeCurrent()) {
     // Nothing can be shown, but the simulation still takes its step.
+    Frames.Forget();
+    if (!Running) return;
     quelmar::NullCanvas nowhere;
-    simulate(nowhere);
+    Simulation->Spawn();
+    Simulation->StepAndDraw(nowhere);
     return;
   }
-  DrawScene(view);
-  quelmar::GLCanvas canvas;
-  if (simulate(canvas)) Map.Draw(*Simulation);
-  Present();
+  const quelmar::FrameInputs in = CurrentInputs(view);
+  if (Frames.Tick(*Context, in, *Simulation, Map, CaptureFrames) == quelmar::FrameCache::Kind::Unchanged)
+    return;
+  Present(in);
 }
 
-void TForm1::DrawScene(const quelmar::ViewControls& view) {
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glLoadIdentity();
-  glTranslatef(static_cast<float>(PanX), static_cast<float>(PanY), static_cast<float>(-view.Distance));
-  glRotatef(static_cast<float>(Angle), 0, 1, 0);
-
-  glDisable(GL_LIGHTING);
-  quelmar::DrawPlanes(view.PlaneXY, view.PlaneYZ, view.PlaneXZ);
-  quelmar::DrawAxes(view.AxisX, view.AxisY, view.AxisZ);
-  glEnable(GL_LIGHTING);
-  quelmar::DrawApparatus();
+quelmar::FrameInputs TForm1::CurrentInputs(const quelmar::ViewControls& view) const {
+  quelmar::FrameInputs in;
+  in.Angle = Angle;
+  in.PanX = PanX;
+  in.PanY = PanY;
+  in.View = view;
+  int viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  in.Width = viewport[2];
+  in.Height = viewport[3];
+  in.PixelRatio = devicePixelRatio();
+  glGetFloatv(GL_LINE_WIDTH, &in.LineWidth);
+  in.Running = Running;
+  return in;
 }
 
-void TForm1::Present() {
+quelmar::FrameCapture TForm1::DrawReferenceFrame() {
+  if (!MakeCurrent()) return {};
+  quelmar::DrawFromScratch(Frames.LastInputs(), Frames.LastElectrons(), *Simulation, Map);
+  return quelmar::ReadBackFrame();
+}
+
+void TForm1::Present(const quelmar::FrameInputs& shown) {
   if (CaptureFrames) LastFrame = quelmar::ReadBackFrame();
   Context->swapBuffers(this);
+  Frames.Presented(shown, CaptureFrames);
   emit Presented();
 }
 
@@ -182,10 +188,10 @@ void TForm1::exposeEvent(QExposeEvent*) {
   // again, and the potential map, which drawing does not change; the
   // simulation does not move.
   if (!isExposed() || !MakeCurrent()) return;
-  const quelmar::ViewControls view = quelmar::ReadViewControls();
-  DrawScene(view);
-  if (Running && view.Potentials) Map.Draw(*Simulation);
-  Present();
+  const quelmar::FrameInputs in = CurrentInputs(quelmar::ReadViewControls());
+  quelmar::DrawStillScene(in);
+  if (Running && in.View.Potentials) Map.Draw(*Simulation);
+  Present(in);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "ElectronsListClass.h"
+#include "view/FrameCache.h"
 #include "view/FrameCapture.h"
 #include "view/PotentialMap.h"
 
@@ -61,6 +62,13 @@ class TForm1 : public QWindow {
   // The potential map as the frame draws it, kept between frames.
   quelmar::PotentialMap Map;
 
+  // What the last frames drew, so that a frame draws only what changed.
+  quelmar::FrameCache Frames;
+
+  // The last tick's frame drawn again from scratch into the back buffer and
+  // read back, without presenting: what every presented image must equal.
+  quelmar::FrameCapture DrawReferenceFrame();
+
  signals:
   // A frame has been handed to the window system.
   void Presented();
@@ -78,8 +86,8 @@ class TForm1 : public QWindow {
  private:
   void SetupPixelFormat();
   bool MakeCurrent();
-  void DrawScene(const quelmar::ViewControls& view);
-  void Present();
+  quelmar::FrameInputs CurrentInputs(const quelmar::ViewControls& view) const;
+  void Present(const quelmar::FrameInputs& shown);
 
   std::unique_ptr<QOpenGLContext> Context;
 };

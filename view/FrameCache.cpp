@@ -1,0 +1,143 @@
+#include "view/FrameCache.h"
+
+#include <GL/gl.h>
+
+#include <QOpenGLContext>
+
+#include "view/GLCanvas.h"
+#include "view/PotentialMap.h"
+#include "view/Scene.h"
+
+namespace quelmar {
+
+void DrawStillScene(const FrameInputs& in) {
+  glLineWidth(in.LineWidth);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glLoadIdentity();
+  glTranslatef(static_cast<float>(in.PanX), static_cast<float>(in.PanY),
+               static_cast<float>(-in.View.Distance));
+  glRotatef(static_cast<float>(in.Angle), 0, 1, 0);
+
+  glDisable(GL_LIGHTING);
+  DrawPlanes(in.View.PlaneXY, in.View.PlaneYZ, in.View.PlaneXZ);
+  DrawAxes(in.View.AxisX, in.View.AxisY, in.View.AxisZ);
+  glEnable(GL_LIGHTING);
+  DrawApparatus();
+}
+
+void Replay(const RecordingCanvas& recorded) {
+  using Op = RecordingCanvas::Op;
+  GLCanvas gl;
+  for (const RecordingCanvas::Call& c : recorded.Calls) switch (c.op) {
+      case Op::Begin: gl.Begin(c.a == 0 ? Canvas::Batch::Points : Canvas::Batch::Quads); break;
+      case Op::End: gl.End(); break;
+      case Op::Color: gl.Color(c.a, c.b, c.c); break;
+      case Op::Vertex: gl.Vertex(c.a, c.b, c.c); break;
+      case Op::PointSize: gl.PointSize(c.a); break;
+      case Op::Lighting: gl.Lighting(c.a != 0); break;
+    }
+}
+
+void DrawFromScratch(const FrameInputs& in, const RecordingCanvas& electrons, const ElectronsList& list,
+                     PotentialMap& map) {
+  DrawStillScene(in);
+  if (!in.Running) return;
+  Replay(electrons);
+  if (in.View.Potentials) map.Draw(list);
+}
+
+FrameCache::Kind FrameCache::Tick(QOpenGLContext& context, const FrameInputs& in, ElectronsList& list,
+                                  PotentialMap& map, bool captureWanted) {
+  kind_ = Draw(context, in, list, map, captureWanted);
+  return kind_;
+}
+
+FrameCache::Kind FrameCache::Draw(QOpenGLContext& context, const FrameInputs& in, ElectronsList& list,
+                                  PotentialMap& map, bool captureWanted) {
+  const bool mapShown = in.Running && in.View.Potentials;
+  const bool fieldChanged = mapShown && field_.TakeIfChanged(list);
+  const bool still = havePrevious_ && SameInputs(in, previous_) && !fieldChanged;
+  previous_ = in;
+  havePrevious_ = true;
+  if (fieldChanged || !SameInputs(in, layerInputs_)) layerValid_ = false;
+
+  if (!in.Running) {
+    if (presented_ && SameInputs(in, presentedInputs_) && (presentedCaptured_ || !captureWanted))
+      return Kind::Unchanged;
+    last_ = in;
+    electrons_.Calls.clear();
+    DrawStillScene(in);
+    return Kind::FromScratch;
+  }
+
+  last_ = in;
+  electrons_.Calls.clear();
+  list.Spawn();
+  list.StepAndDraw(electrons_);
+
+  if (!still || !layer_.Prepare(context, in.Width, in.Height)) {
+    DrawFromScratch(in, electrons_, list, map);
+    return Kind::FromScratch;
+  }
+  Kind kind = Kind::FromLayer;
+  if (!layerValid_) {
+    BuildLayer(in, list, map);
+    kind = Kind::LayerBuilt;
+  }
+  layer_.CopyToWindow();
+  // The camera as the layer was drawn with it.
+  glLoadIdentity();
+  glTranslatef(static_cast<float>(in.PanX), static_cast<float>(in.PanY),
+               static_cast<float>(-in.View.Distance));
+  glRotatef(static_cast<float>(in.Angle), 0, 1, 0);
+  DrawElectronsOverLayer(in.View.Potentials);
+  return kind;
+}
+
+void FrameCache::BuildLayer(const FrameInputs& in, const ElectronsList& list, PotentialMap& map) {
+  layer_.Begin();
+  glClearStencil(0);
+  glClear(GL_STENCIL_BUFFER_BIT);
+  DrawStillScene(in);
+  if (in.View.Potentials) {
+    // Every pixel the map wins is marked 1.
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    map.Draw(list);
+    glDisable(GL_STENCIL_TEST);
+  }
+  layer_.Finish();
+  layerInputs_ = in;
+  layerValid_ = true;
+}
+
+void FrameCache::DrawElectronsOverLayer(bool mapInLayer) {
+  if (!mapInLayer) {
+    Replay(electrons_);
+    return;
+  }
+  // On the map's pixels the first electron at or in front of the map takes
+  // the pixel and marks it 2; from then on, and everywhere else, electrons
+  // pass only in front of what is there, as in the frame from scratch.
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_EQUAL, 1, 0xff);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+  glDepthFunc(GL_LEQUAL);
+  Replay(electrons_);
+  glStencilFunc(GL_EQUAL, 0, 0x01);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  glDepthFunc(GL_LESS);
+  Replay(electrons_);
+  glDisable(GL_STENCIL_TEST);
+}
+
+void FrameCache::Presented(const FrameInputs& in, bool captured) {
+  presentedInputs_ = in;
+  presented_ = true;
+  presentedCaptured_ = captured;
+}
+
+void FrameCache::Forget() { presented_ = false; }
+
+}  // namespace quelmar

@@ -1,0 +1,58 @@
+#include "view/FrameLayer.h"
+
+#include <QOpenGLContext>
+
+namespace quelmar {
+
+FrameLayer::~FrameLayer() = default;  // the buffers go with their context
+
+bool FrameLayer::Prepare(QOpenGLContext& context, int width, int height) {
+  if (context_ != &context) {
+    context_ = &context;
+    gl_.initializeOpenGLFunctions();
+    framebuffer_ = colour_ = depthStencil_ = 0;
+    width_ = height_ = 0;
+  }
+  if (framebuffer_ && width == width_ && height == height_) return complete_;
+  Release();
+  width_ = width;
+  height_ = height;
+  if (width < 1 || height < 1) return complete_ = false;
+  gl_.glGenFramebuffers(1, &framebuffer_);
+  gl_.glGenRenderbuffers(1, &colour_);
+  gl_.glGenRenderbuffers(1, &depthStencil_);
+  gl_.glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+  gl_.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  gl_.glBindRenderbuffer(GL_RENDERBUFFER, depthStencil_);
+  gl_.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  gl_.glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  gl_.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  gl_.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+  gl_.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
+  complete_ = gl_.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  gl_.glBindFramebuffer(GL_FRAMEBUFFER, context.defaultFramebufferObject());
+  return complete_;
+}
+
+void FrameLayer::Begin() { gl_.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_); }
+
+void FrameLayer::Finish() { gl_.glBindFramebuffer(GL_FRAMEBUFFER, context_->defaultFramebufferObject()); }
+
+void FrameLayer::CopyToWindow() {
+  gl_.glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  gl_.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, context_->defaultFramebufferObject());
+  gl_.glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_,
+                        GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+  gl_.glBindFramebuffer(GL_FRAMEBUFFER, context_->defaultFramebufferObject());
+}
+
+void FrameLayer::Release() {
+  if (!context_) return;
+  if (framebuffer_) gl_.glDeleteFramebuffers(1, &framebuffer_);
+  if (colour_) gl_.glDeleteRenderbuffers(1, &colour_);
+  if (depthStencil_) gl_.glDeleteRenderbuffers(1, &depthStencil_);
+  framebuffer_ = colour_ = depthStencil_ = 0;
+  complete_ = false;
+}
+
+}  // namespace quelmar

@@ -1,0 +1,31 @@
+#include "view/FrameState.h"
+
+#include <cstring>
+
+namespace quelmar {
+
+namespace {
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+bool SameInputs(const FrameInputs& a, const FrameInputs& b) {
+  const ViewControls &v = a.View, &w = b.View;
+  return SameBits(a.Angle, b.Angle) && SameBits(a.PanX, b.PanX) && SameBits(a.PanY, b.PanY) &&
+         v.PlaneXY == w.PlaneXY && v.PlaneYZ == w.PlaneYZ && v.PlaneXZ == w.PlaneXZ && v.AxisX == w.AxisX &&
+         v.AxisY == w.AxisY && v.AxisZ == w.AxisZ && v.Distance == w.Distance && v.Rotate == w.Rotate &&
+         v.Potentials == w.Potentials && a.Width == b.Width && a.Height == b.Height &&
+         SameBits(a.PixelRatio, b.PixelRatio) && SameBits(a.LineWidth, b.LineWidth) && a.Running == b.Running;
+}
+
+bool FieldSnapshot::TakeIfChanged(const ElectronsList& list) {
+  if (grid_ && SameBits(scale_, list.Scale) && SameBits(*grid_, list.Potential)) return false;
+  if (!grid_) grid_ = std::make_unique<PotentialGrid>();
+  *grid_ = list.Potential;
+  scale_ = list.Scale;
+  return true;
+}
+
+}  // namespace quelmar
