@@ -75,27 +75,28 @@ FrameCache::Kind FrameCache::Draw(QOpenGLContext& context, const FrameInputs& in
   list.Spawn();
   list.StepAndDraw(electrons_);
 
-  if (!still || !layer_.Prepare(context, in.Width, in.Height)) {
+  const bool fits = in.Width == in.WindowWidth && in.Height == in.WindowHeight;
+  if (!still || !fits || !layer_.Prepare(context, in.Width, in.Height)) {
     DrawFromScratch(in, electrons_, list, map);
     return Kind::FromScratch;
   }
   Kind kind = Kind::FromLayer;
-  if (!layerValid_) {
+  if (layerValid_) {
+    layer_.Restore();
+    // The camera as the layer was drawn with it.
+    glLoadIdentity();
+    glTranslatef(static_cast<float>(in.PanX), static_cast<float>(in.PanY),
+                 static_cast<float>(-in.View.Distance));
+    glRotatef(static_cast<float>(in.Angle), 0, 1, 0);
+  } else {
     BuildLayer(in, list, map);
     kind = Kind::LayerBuilt;
   }
-  layer_.CopyToWindow();
-  // The camera as the layer was drawn with it.
-  glLoadIdentity();
-  glTranslatef(static_cast<float>(in.PanX), static_cast<float>(in.PanY),
-               static_cast<float>(-in.View.Distance));
-  glRotatef(static_cast<float>(in.Angle), 0, 1, 0);
   DrawElectronsOverLayer(in.View.Potentials);
   return kind;
 }
 
 void FrameCache::BuildLayer(const FrameInputs& in, const ElectronsList& list, PotentialMap& map) {
-  layer_.Begin();
   glClearStencil(0);
   glClear(GL_STENCIL_BUFFER_BIT);
   DrawStillScene(in);
@@ -107,7 +108,7 @@ void FrameCache::BuildLayer(const FrameInputs& in, const ElectronsList& list, Po
     map.Draw(list);
     glDisable(GL_STENCIL_TEST);
   }
-  layer_.Finish();
+  layer_.Save();
   layerInputs_ = in;
   layerValid_ = true;
 }

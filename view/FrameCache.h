@@ -4,7 +4,7 @@
 // The picture stays the same while the simulation is stopped and nothing the
 // frame reads changes: then nothing is drawn or presented. While it runs with
 // the camera still, the scene and the potential map are the same from frame
-// to frame: they are drawn once into an off-screen layer, and each frame
+// to frame: they are drawn once and kept off-screen as a layer, and each frame
 // starts from a copy of it and draws only the electrons. Any other frame
 // (the camera moving, a control just changed) is drawn from scratch.
 //
@@ -41,8 +41,8 @@ class FrameCache {
   enum class Kind {
     Unchanged,    // nothing drawn: the window still shows the last image
     FromScratch,  // the whole frame drawn
-    LayerBuilt,   // the layer drawn anew, then copied and the electrons drawn
-    FromLayer,    // the layer copied and the electrons drawn
+    LayerBuilt,   // the layer drawn in the window and kept, then the electrons drawn
+    FromLayer,    // the kept layer copied into the window, then the electrons drawn
   };
 
   // One tick with the simulation's step. in.Running says whether the

@@ -34,17 +34,21 @@ bool FrameLayer::Prepare(QOpenGLContext& context, int width, int height) {
   return complete_;
 }
 
-void FrameLayer::Begin() { gl_.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_); }
-
-void FrameLayer::Finish() { gl_.glBindFramebuffer(GL_FRAMEBUFFER, context_->defaultFramebufferObject()); }
-
-void FrameLayer::CopyToWindow() {
-  gl_.glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-  gl_.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, context_->defaultFramebufferObject());
-  gl_.glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_,
+void FrameLayer::Copy(unsigned from, unsigned to) {
+  // Mesa keeps window buffers top row first and off-screen ones bottom row
+  // first; a copy that turns the picture over is a straight copy of memory,
+  // which keeps every depth value exactly (a copy through the blitter's
+  // shader can be a unit off).
+  gl_.glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  gl_.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+  gl_.glBlitFramebuffer(0, 0, width_, height_, 0, height_, width_, 0,
                         GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
   gl_.glBindFramebuffer(GL_FRAMEBUFFER, context_->defaultFramebufferObject());
 }
+
+void FrameLayer::Save() { Copy(context_->defaultFramebufferObject(), framebuffer_); }
+
+void FrameLayer::Restore() { Copy(framebuffer_, context_->defaultFramebufferObject()); }
 
 void FrameLayer::Release() {
   if (!context_) return;

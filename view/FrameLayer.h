@@ -1,7 +1,10 @@
 #pragma once
-// An off-screen colour, depth and stencil buffer of the window's size, for
-// the part of the frame that stays the same from frame to frame, and the
-// copy of it into the window's back buffer that starts such a frame.
+// An off-screen colour, depth and stencil buffer of the window's size that
+// keeps a copy of the window's back buffer, for the part of the frame that
+// stays the same from frame to frame. The layer is drawn in the window
+// itself and only copied: Mesa rasterises into window buffers upside down
+// compared with off-screen ones, which changes the rounding of some pixels,
+// so drawing it off-screen would not give the window's pixels.
 #include <QOpenGLExtraFunctions>
 
 class QOpenGLContext;
@@ -21,18 +24,17 @@ class FrameLayer {
   // the same values either way.
   bool Prepare(QOpenGLContext& context, int width, int height);
 
-  // Drawing goes into the layer until Finish, which returns it to the
-  // window.
-  void Begin();
-  void Finish();
-
-  // Copies colour, depth and stencil into the window's back buffer.
-  void CopyToWindow();
+  // Copies colour, depth and stencil of the window's back buffer into the
+  // layer, and back.
+  void Save();
+  void Restore();
 
   // Deletes the buffers; the context must be current.
   void Release();
 
  private:
+  void Copy(unsigned from, unsigned to);
+
   QOpenGLContext* context_ = nullptr;
   QOpenGLExtraFunctions gl_;
   unsigned framebuffer_ = 0, colour_ = 0, depthStencil_ = 0;

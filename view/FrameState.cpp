@@ -17,6 +17,7 @@ bool SameInputs(const FrameInputs& a, const FrameInputs& b) {
          v.PlaneXY == w.PlaneXY && v.PlaneYZ == w.PlaneYZ && v.PlaneXZ == w.PlaneXZ && v.AxisX == w.AxisX &&
          v.AxisY == w.AxisY && v.AxisZ == w.AxisZ && v.Distance == w.Distance && v.Rotate == w.Rotate &&
          v.Potentials == w.Potentials && a.Width == b.Width && a.Height == b.Height &&
+         a.WindowWidth == b.WindowWidth && a.WindowHeight == b.WindowHeight &&
          SameBits(a.PixelRatio, b.PixelRatio) && SameBits(a.LineWidth, b.LineWidth) && a.Running == b.Running;
 }
 

@@ -14,7 +14,8 @@ namespace quelmar {
 struct FrameInputs {
   double Angle = 0, PanX = 0, PanY = 0;
   ViewControls View;
-  int Width = 0, Height = 0;  // device pixels
+  int Width = 0, Height = 0;              // the viewport, in device pixels
+  int WindowWidth = 0, WindowHeight = 0;  // the window's buffer, which a resize may change first
   double PixelRatio = 1;
   float LineWidth = 1;  // as the frame begins: the grids are drawn with it
   bool Running = false;

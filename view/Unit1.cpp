@@ -154,6 +154,9 @@ quelmar::FrameInputs TForm1::CurrentInputs(const quelmar::ViewControls& view) co
   glGetIntegerv(GL_VIEWPORT, viewport);
   in.Width = viewport[2];
   in.Height = viewport[3];
+  const QSize pixels = size() * devicePixelRatio();
+  in.WindowWidth = pixels.width();
+  in.WindowHeight = pixels.height();
   in.PixelRatio = devicePixelRatio();
   glGetFloatv(GL_LINE_WIDTH, &in.LineWidth);
   in.Running = Running;
