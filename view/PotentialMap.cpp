@@ -113,7 +113,7 @@ bool PotentialMap::WholeMapInView() const {
 
 void PotentialMap::Draw(const ElectronsList& list) {
   if (!Matches(list)) Rebuild(list);
-  drewFromArrays_ = usable_ && WholeMapInView();
+  drewFromArrays_ = usable_;
   if (!drewFromArrays_) {
     GLCanvas canvas;
     list.DrawPotentials(canvas);

@@ -22,21 +22,29 @@ class PotentialMap {
   // directly counts too).
   //
   // The arrays hold the same quads with the same vertices and colours in
-  // the same order, one batch, which the rasteriser fills identically as
-  // long as no quad needs clipping. Once part of the map leaves the view
-  // volume, Mesa's software rasteriser splits the quads of each batch that
-  // needs clipping along the other diagonal, and which batches those are
-  // depends on where its immediate-mode buffer happened to be cut; there the
-  // map is left to the model's immediate-mode drawing, as before.
+  // the same order, one batch, which the rasteriser fills exactly like the
+  // model's immediate-mode drawing as long as no quad needs clipping. Once
+  // part of the map leaves the view volume, Mesa's software rasteriser
+  // splits the quads of each batch that needs clipping along the other
+  // diagonal; in immediate mode which batches those are depends on where its
+  // vertex buffer happened to be cut, which changes from frame to frame, so
+  // the same frame drawn twice differed in those quads. The arrays are one
+  // batch, cut the same way every time: the map is drawn from them from
+  // every camera, so every frame's pixels follow from its inputs alone.
   void Draw(const ElectronsList& list);
 
-  // Whether the last Draw drew from the arrays.
+  // Whether the last Draw drew from the arrays (always, unless the model's
+  // drawing had another shape than one batch of quads).
   bool DrewFromArrays() const { return drewFromArrays_; }
+
+  // Whether the whole map lies inside the view volume of the current
+  // matrices (where the arrays give the pixels of immediate mode); the
+  // arrays must have been built.
+  bool WholeMapInView() const;
 
  private:
   bool Matches(const ElectronsList& list) const;
   void Rebuild(const ElectronsList& list);
-  bool WholeMapInView() const;
 
   bool built_ = false;
   bool usable_ = false;  // the drawing was one batch of quads between lighting off and on

@@ -132,6 +132,8 @@ class FrameCacheTest : public QObject {
     QTest::newRow("eye inside the box, no map") << -30.0 << 0.0 << -5.0 << 0 << false << false;
     QTest::newRow("distance 100") << -30.0 << 0.0 << -5.0 << 100 << false << true;
     QTest::newRow("panned") << -30.0 << 3.25 << -1.5 << 50 << false << true;
+    QTest::newRow("panned half off the screen, map cut") << -30.0 << 14.0 << -5.0 << 50 << false << true;
+    QTest::newRow("close up, map cut") << -30.0 << 0.0 << -5.0 << 12 << false << true;
     QTest::newRow("every grid and axis, map") << -30.0 << 0.0 << -5.0 << 50 << true << true;
     QTest::newRow("every grid and axis, no map") << 45.0 << 0.0 << -5.0 << 50 << true << false;
   }
@@ -184,7 +186,7 @@ class FrameCacheTest : public QObject {
     QTest::newRow("new solve, other voltages") << F([] { Form1->Simulation->SolveField(-30, 20); }) << true;
     QTest::newRow("one cell written") << F([] { Form1->Simulation->Potential(0, 50) = 30; }) << true;
     QTest::newRow("scale alone") << F([] { Form1->Simulation->Scale /= 2; }) << true;
-    QTest::newRow("resize") << F([] { QVERIFY(ResizeView({500, 400})); }) << true;
+    QTest::newRow("resize") << F([] { QVERIFY(ResizeView({300, 200})); }) << true;
     QTest::newRow("pause") << F([] { Form1->Running = false; }) << true;
     QTest::newRow("stop") << F([] {
       Form1->Running = false;

@@ -1,7 +1,7 @@
 // The potential map drawn from its arrays gives exactly the pixels of the
 // model's own immediate-mode drawing over the whole scene, from every camera
-// that has the whole map in view; other cameras get the model's drawing; the
-// arrays follow every change of the grid and the scale.
+// that has the whole map in view; from cameras that cut it, the same pixels
+// every time; the arrays follow every change of the grid and the scale.
 #include <GL/gl.h>
 
 #include <cmath>
@@ -136,7 +136,7 @@ class PotentialMapTest : public QObject {
     const RecordingCanvas electrons = SolveAndSpread(list, cathode, anode);
     for (const Camera& camera : InView) {
       const QImage got = FromMap(camera, electrons, map, list);
-      QVERIFY2(map.DrewFromArrays(), qPrintable(Describe(camera)));
+      QVERIFY2(map.DrewFromArrays() && map.WholeMapInView(), qPrintable(Describe(camera)));
       QVERIFY2(got == Immediate(camera, electrons, list), qPrintable(Describe(camera)));
     }
   }
@@ -156,20 +156,28 @@ class PotentialMapTest : public QObject {
     for (int k = 0; k < 80; ++k) {
       const Camera camera{uniform(-360, 360), uniform(-6, 6), uniform(-9, -1), uniform(35, 90)};
       const QImage got = FromMap(camera, electrons, map, list);
-      if (!map.DrewFromArrays()) continue;
+      if (!map.WholeMapInView()) continue;
       ++compared;
       QVERIFY2(got == Immediate(camera, electrons, list), qPrintable(Describe(camera)));
     }
     QVERIFY2(compared >= 40, qPrintable(QString::number(compared)));
   }
 
-  void camerasThatCutTheMapGetTheModelsDrawing() {
+  void camerasThatCutTheMapGetTheSamePixelsEveryTime() {
+    // Whatever was drawn in immediate mode before (here: swarms of different
+    // sizes), the map's pixels stay the same.
     ElectronsList list;
     PotentialMap map;
-    list.SolveField(-1, 20);
+    const RecordingCanvas electrons = SolveAndSpread(list, -1, 20);
+    RecordingCanvas fewer;
+    fewer.Calls.assign(electrons.Calls.begin(), electrons.Calls.begin() + 40);
+    fewer.Calls.insert(fewer.Calls.end(), electrons.Calls.end() - 2, electrons.Calls.end());
     for (const Camera& camera : Cutting) {
-      FromMap(camera, {}, map, list);
-      QVERIFY2(!map.DrewFromArrays(), qPrintable(Describe(camera)));
+      const QImage first = FromMap(camera, electrons, map, list);
+      QVERIFY2(map.DrewFromArrays() && !map.WholeMapInView(), qPrintable(Describe(camera)));
+      FromMap(camera, fewer, map, list);
+      for (int k = 0; k < 3; ++k)
+        QVERIFY2(FromMap(camera, electrons, map, list) == first, qPrintable(Describe(camera)));
     }
   }
 
@@ -203,9 +211,9 @@ class PotentialMapTest : public QObject {
     frmOptions->CheckBox8->setChecked(true);
     guitest::Frame();
     QVERIFY(Form1->Map.DrewFromArrays());
-    frmOptions->TrackBar1->setValue(5);
+    frmOptions->TrackBar1->setValue(5);  // the map cut by the view
     guitest::Frame();
-    QVERIFY(!Form1->Map.DrewFromArrays());
+    QVERIFY(Form1->Map.DrewFromArrays());
   }
 };
 
