@@ -1,14 +1,17 @@
-// The frame's cost in the window system: process CPU per frame of the
-// program's own window at 20 frames a second, with a full swarm, without and
-// with the potential map, beside the same scene drawn in immediate mode in a
-// QOpenGLWidget; and the start-up to the first frame on the screen beside an
-// empty QOpenGLWindow program. Runs under Xvfb with Mesa's software GL.
+// The frame's cost in the window system: process CPU per tick of the
+// program's own window at 20 frames a second, with a full swarm, in the
+// states that cost differently (idle; running with a still camera without
+// and with the potential map; running with the camera turning), each beside
+// the same scene drawn from scratch in immediate mode in a QOpenGLWidget; and
+// the start-up to the first frame on the screen beside an empty
+// QOpenGLWindow program. Runs under Xvfb with Mesa's software GL.
 //   quelmar_frame_bench [--frames=N] [--starts=N] [--surfaces] [benchmark options]
 // --frames and --starts: frames and start-ups per repetition; --surfaces
 // adds the scene in QOpenGLWindows of several surface formats.
 #include <benchmark/benchmark.h>
 
 #include <QCheckBox>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -20,6 +23,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "BenchWindows.h"
 #include "ImmediateWidget.h"
@@ -77,23 +82,54 @@ void MeasureFrames(benchmark::State& state, const std::uint64_t& counter) {
   state.counters["gui_thread_ms"] = (ThreadCpuSeconds() - gui0) * 1e3 / frames;
 }
 
-void ProgramFrame(benchmark::State& state, bool map) {
+// A state of the view while the benchmark measures it.
+struct ViewState {
+  const char* name;
+  bool running, map, rotate;
+  double target;  // seconds per tick
+};
+
+constexpr ViewState States[] = {
+    {"idle", false, false, false, 0.0005},
+    {"running, still camera, without map", true, false, false, 0.0025},
+    {"running, still camera, with map", true, true, false, 0.0025},
+    {"running, turning, without map", true, false, true, 0.004},
+    {"running, turning, with map", true, true, true, 0.013},
+};
+
+void ProgramFrame(benchmark::State& state, ViewState view) {
   HideBaseline();
-  frmOptions->CheckBox8->setChecked(map);
-  Form1->Running = true;
+  frmOptions->CheckBox8->setChecked(view.map);
+  frmOptions->CheckBox7->setChecked(view.rotate);
+  Form1->Angle = -30;
+  Form1->Running = view.running;
   Form1->show();
   WaitUntilExposed(*Form1);
   Form1->Timer1.start();
+  // How the ticks' frames were made.
+  int fromLayer = 0, unchanged = 0, ticks = 0;
+  QMetaObject::Connection watch = QObject::connect(&Form1->Timer1, &QTimer::timeout, [&] {
+    ++ticks;
+    fromLayer += Form1->Frames.LastKind() == FrameCache::Kind::FromLayer;
+    unchanged += Form1->Frames.LastKind() == FrameCache::Kind::Unchanged;
+  });
   MeasureFrames(state, Form1->FrameCount);
+  QObject::disconnect(watch);
   Form1->Timer1.stop();
+  frmOptions->CheckBox7->setChecked(false);
   state.counters["electrons"] = Form1->Simulation->Count;
+  state.counters["from_layer"] = ticks ? static_cast<double>(fromLayer) / ticks : 0;
+  state.counters["unchanged"] = ticks ? static_cast<double>(unchanged) / ticks : 0;
 }
 
-void BaselineFrame(benchmark::State& state, bool map) {
+void BaselineFrame(benchmark::State& state, ViewState view) {
   Form1->Timer1.stop();
   Form1->hide();
   ImmediateWidget& widget = ShowBaseline();
-  widget.Potentials = map;
+  widget.Running = view.running;
+  widget.Potentials = view.map;
+  widget.Rotate = view.rotate;
+  widget.Angle = -30;
   widget.Timer.start();
   MeasureFrames(state, widget.FrameCount);
   widget.Timer.stop();
@@ -204,16 +240,19 @@ int main(int argc, char** argv) {
 
   const auto frames = static_cast<benchmark::IterationCount>(FramesPerRun);
   const auto starts = static_cast<benchmark::IterationCount>(StartsPerRun);
-  for (const bool map : {false, true}) {
-    const std::string suffix = map ? "/with map" : "/without map";
-    benchmark::RegisterBenchmark(("Frame/program window" + suffix).c_str(), ProgramFrame, map)
+  std::vector<Comparison> comparisons;
+  for (const ViewState& view : States) {
+    const std::string program = std::string("Frame/program window/") + view.name;
+    const std::string baseline = std::string("Frame/QOpenGLWidget baseline/") + view.name;
+    benchmark::RegisterBenchmark(program.c_str(), ProgramFrame, view)
         ->UseManualTime()
         ->Iterations(frames)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("Frame/QOpenGLWidget baseline" + suffix).c_str(), BaselineFrame, map)
+    benchmark::RegisterBenchmark(baseline.c_str(), BaselineFrame, view)
         ->UseManualTime()
         ->Iterations(frames)
         ->Unit(benchmark::kMillisecond);
+    comparisons.push_back({std::string("Process CPU per tick, ") + view.name, program, baseline, view.target});
   }
   if (surfaces) {
     using B = QOpenGLWindow::UpdateBehavior;
@@ -241,13 +280,9 @@ int main(int argc, char** argv) {
       ->Iterations(starts)
       ->Unit(benchmark::kMillisecond);
 
-  RatioReporter reporter({
-      {"Process CPU per frame without the map", "Frame/program window/without map",
-       "Frame/QOpenGLWidget baseline/without map", 0.005},
-      {"Process CPU per frame with the map", "Frame/program window/with map",
-       "Frame/QOpenGLWidget baseline/with map", 0.015},
-      {"Start-up to the first frame on the screen", "StartUp/program", "StartUp/empty QOpenGLWindow", 0.250},
-  });
+  comparisons.push_back(
+      {"Start-up to the first frame on the screen", "StartUp/program", "StartUp/empty QOpenGLWindow", 0.250});
+  RatioReporter reporter(std::move(comparisons));
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 

@@ -15,17 +15,18 @@ void SetUpImmediateScene() {
 
 void ResizeImmediateScene(int width, int height) { SetProjection(width, height); }
 
-void DrawImmediateFrame(ElectronsList& simulation, bool potentials) {
+void DrawImmediateFrame(ElectronsList& simulation, bool running, bool potentials, double angle) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
   glTranslatef(0, -5, -50);
-  glRotatef(-30, 0, 1, 0);
+  glRotatef(static_cast<float>(angle), 0, 1, 0);
   glDisable(GL_LIGHTING);
   DrawPlanes(false, false, true);
   DrawAxes(false, false, false);
   glEnable(GL_LIGHTING);
   DrawApparatus();
 
+  if (!running) return;
   GLCanvas canvas;
   simulation.Spawn();
   simulation.StepAndDraw(canvas);

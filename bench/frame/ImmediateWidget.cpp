@@ -16,7 +16,8 @@ void ImmediateWidget::resizeGL(int width, int height) { ResizeImmediateScene(wid
 
 void ImmediateWidget::paintGL() {
   ++FrameCount;
-  DrawImmediateFrame(simulation_, Potentials);
+  if (Rotate) Angle = Angle + 0.3 >= 360 ? 0 : Angle + 0.3;
+  DrawImmediateFrame(simulation_, Running, Potentials, Angle);
 }
 
 }  // namespace quelmar::bench

@@ -16,7 +16,10 @@ class ImmediateWidget : public QOpenGLWidget {
  public:
   explicit ImmediateWidget(ElectronsList& simulation);
 
+  bool Running = true;  // whether the simulation is stepped and drawn
   bool Potentials = false;
+  bool Rotate = false;  // the camera turns 0.3 degree a frame
+  double Angle = -30;
   std::uint64_t FrameCount = 0;  // frames painted
   QTimer Timer;
 

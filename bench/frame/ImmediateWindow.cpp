@@ -23,7 +23,7 @@ void ImmediateWindow::paintGL() {
     glGetIntegerv(GL_SAMPLES, &Samples);
     glGetIntegerv(GL_ALPHA_BITS, &AlphaBits);
   }
-  DrawImmediateFrame(simulation_, Potentials);
+  DrawImmediateFrame(simulation_, true, Potentials, -30);
 }
 
 }  // namespace quelmar::bench
