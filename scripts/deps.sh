@@ -10,6 +10,8 @@ packages=(
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
   dpkg-dev desktop-file-utils appstream clang-format-14
   clang libclang-rt-14-dev
+  gnuplot-nox
+  groff-base mandoc
 )
 packages+=(${QUELMAR_EXTRA_PACKAGES:-})
 

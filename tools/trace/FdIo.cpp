@@ -26,7 +26,7 @@ constexpr std::size_t BufferBytes = 64 * 1024;
 
 // Once a stop signal has come, the output gets this long to take what is
 // still buffered (a pipe whose reader has stopped reading never would).
-constexpr std::chrono::milliseconds StopGrace{50};
+constexpr std::chrono::milliseconds StopGrace{40};
 
 [[noreturn]] void ThrowStop(int signal) { throw IoError{128 + signal, ""}; }
 
