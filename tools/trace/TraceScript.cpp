@@ -68,6 +68,7 @@ class Runner {
       Arity(w, 2);
       const double cathode = Voltage(w[1]);
       const double anode = Voltage(w[2]);
+      // What was printed goes out before a long computation.
       out_.Flush();
       list_.SolveField(cathode, anode);
     } else if (cmd == "frames") {
