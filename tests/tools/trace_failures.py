@@ -9,10 +9,12 @@ usage: trace_failures.py TOOL
 """
 
 import os
+import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 TOOL = sys.argv[1]
@@ -26,13 +28,17 @@ def fail(name, what):
 
 
 def run(args, stdin=None, stdout=subprocess.PIPE, close=(), user=None, env=None):
-    """Runs the tool; returns (status, stdout bytes, stderr text)."""
+    """Runs the tool (as user, from a copy that user may run, if given);
+    returns (status, stdout bytes, stderr text)."""
     def child_setup():
         for fd in close:
             os.close(fd)
     command = [TOOL] + args
     if user is not None:
-        command = ["setpriv", f"--reuid={user}", f"--regid={user}", "--clear-groups"] + command
+        copy = os.path.join(tempfile.mkdtemp(), "quelmar-trace")
+        shutil.copy(TOOL, copy)
+        os.chmod(os.path.dirname(copy), 0o755)
+        command = ["setpriv", f"--reuid={user}", f"--regid={user}", "--clear-groups", copy] + args
     p = subprocess.run(command, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
                        preexec_fn=child_setup, env=env, timeout=120)
     return p.returncode, p.stdout or b"", p.stderr.decode("utf-8", "backslashreplace")
@@ -169,15 +175,15 @@ def wait_for(predicate, seconds=60):
 
 
 def stop_and_time(p, sig):
+    # A blocking wait sees the exit at once; the timer ends a tool that hangs.
+    killer = threading.Timer(10, p.kill)
+    killer.start()
     started = time.monotonic()
     p.send_signal(sig)
-    try:
-        status = p.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        p.kill()
-        p.wait()
-        return None, None
-    return status, (time.monotonic() - started) * 1000
+    status = p.wait()
+    elapsed = (time.monotonic() - started) * 1000
+    killer.cancel()
+    return status, elapsed
 
 
 def signals(tmp):
@@ -188,8 +194,8 @@ def signals(tmp):
     # state and points are in the file, complete.
     out_path = os.path.join(tmp, "out.txt")
     with open(out_path, "wb") as out:
-        p = subprocess.Popen([TOOL, script(start + "frames 18446744073709551615\n")], stdout=out,
-                             stderr=subprocess.PIPE)
+        p = subprocess.Popen([TOOL, script(start + "frames 18446744073709551615\n")], stdin=subprocess.DEVNULL,
+                             stdout=out, stderr=subprocess.PIPE)
     if not wait_for(lambda: os.path.getsize(out_path) >= len(expected)):
         fail("SIGTERM in frames", "the first state never reached the file")
     status, ms = stop_and_time(p, signal.SIGTERM)
@@ -199,8 +205,8 @@ def signals(tmp):
             fail("SIGTERM in frames", f"status {status}, output not exactly the first state and points")
 
     # SIGINT during a run of solves, after a state on a pipe.
-    p = subprocess.Popen([TOOL, script("state\n" + "solve 1 2\n" * 100000)], stdout=subprocess.PIPE,
-                         stderr=subprocess.PIPE)
+    p = subprocess.Popen([TOOL, script("state\n" + "solve 1 2\n" * 100000)], stdin=subprocess.DEVNULL,
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     line = p.stdout.readline()
     time.sleep(0.05)
     status, ms = stop_and_time(p, signal.SIGINT)
@@ -221,7 +227,8 @@ def signals(tmp):
 
     # SIGTERM in a track written to a file: the file ends with a whole frame.
     with open(out_path, "wb") as out:
-        p = subprocess.Popen([TOOL, script("solve -1 20\ntrack 1000000\n")], stdout=out, stderr=subprocess.PIPE)
+        p = subprocess.Popen([TOOL, script("solve -1 20\ntrack 1000000\n")], stdin=subprocess.DEVNULL, stdout=out,
+                             stderr=subprocess.PIPE)
     wait_for(lambda: os.path.getsize(out_path) > 200000)
     status, ms = stop_and_time(p, signal.SIGTERM)
     print(f"SIGTERM in a track: status {status} after {ms:.1f} ms")
@@ -238,8 +245,8 @@ def signals(tmp):
 
     # SIGTERM while the output is a pipe that nobody reads: the tool does not
     # wait for the reader.
-    p = subprocess.Popen([TOOL, script("solve -1 20\ntrack 1000000\n")], stdout=subprocess.PIPE,
-                         stderr=subprocess.PIPE)
+    p = subprocess.Popen([TOOL, script("solve -1 20\ntrack 1000000\n")], stdin=subprocess.DEVNULL,
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     time.sleep(1)
     status, ms = stop_and_time(p, signal.SIGTERM)
     print(f"SIGTERM with a full pipe: status {status} after {ms:.1f} ms")
