@@ -7,8 +7,9 @@
 // limit and with a tiny one, so that the long-line path is taken often. If
 // no command line is longer than the tiny limit, or the first run stopped
 // before the first such line, both runs must print the same; otherwise the
-// second must stop at that line, naming it. A script without a solve whose
-// lines all fit runs a third time, as it did the first.
+// second must stop at that line, naming it. A script without a solve also
+// runs in CSV, which must end as the hex run did (the same status and
+// error line), and, if it has a long line, once more as the first run.
 //
 // To keep one run short, frames are capped per command, and scripts with more
 // than one solve (about 0.2 s each, more under the sanitizers), many frame
@@ -82,7 +83,8 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
-Outcome Run(const std::string& script, std::size_t lineLimit) {
+Outcome Run(const std::string& script, std::size_t lineLimit,
+            quelmar::trace::Format format = quelmar::trace::Format::Hex) {
   quelmar::RandSeed = 0;
   quelmar::trace::StringSource in(script);
   HashSink out;
@@ -90,6 +92,7 @@ Outcome Run(const std::string& script, std::size_t lineLimit) {
   quelmar::trace::Options options;
   options.maxFramesPerCommand = MaxFrames;
   options.maxLineBytes = lineLimit;
+  options.format = format;
   const int status = quelmar::trace::RunScript(in, out, err, options);
   return {status, err.str(), out.hash, out.size};
 }
@@ -150,6 +153,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (tiny.status != 2 || tiny.err != expected) Fail("the long line was not refused", script, tiny.err);
     if (solves == 0 && !(Run(script, quelmar::trace::DefaultMaxLineBytes) == first))
       Fail("the same script printed differently twice", script, first.err);
+  }
+  if (solves == 0) {
+    const Outcome csv = Run(script, quelmar::trace::DefaultMaxLineBytes, quelmar::trace::Format::Csv);
+    if (csv.status != first.status || csv.err != first.err)
+      Fail("the CSV run ended differently from the hex run", script, csv.err);
   }
   return 0;
 }
