@@ -128,7 +128,13 @@ def peak_rss_kib(pieces):
     """The tool's peak resident memory while it reads the pieces from a pipe
     (sampled after each piece, while the tool waits for the next), and its
     exit status."""
-    p = subprocess.Popen([TOOL], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # A tool built with AddressSanitizer keeps freed blocks in a quarantine,
+    # which would read as growth: only live memory is to count.
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "quarantine_size_mb=0",
+                                                 "thread_local_quarantine_size_kb=0"]))
+    p = subprocess.Popen([TOOL], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                         env=env)
     peak = 0
     try:
         for piece in pieces:
@@ -160,8 +166,8 @@ def memory_is_flat():
         print(f"{name}: peak resident memory {peak} KiB (a 4 MiB comment line: {base} KiB)")
         if got_status != status:
             fail(name, f"exit status {got_status}, expected {status}")
-        # The longest line the limit allows may be held once, and a read buffer.
-        if peak - base > 2 * LIMIT // 1024 + 1024:
+        # The longest line the limit allows may be held once, and little else.
+        if peak - base > LIMIT // 1024 + 1024:
             fail(name, f"peak memory grew by {peak - base} KiB")
 
 

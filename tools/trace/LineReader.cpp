@@ -13,7 +13,11 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 LineReader::LineReader(Source& source, std::size_t maxLineBytes)
-    : source_(source), max_(maxLineBytes), buf_(ChunkBytes, '\0') {}
+    : source_(source), max_(maxLineBytes), buf_(ChunkBytes, '\0') {
+  // Room for the longest line at once, so that it is never copied as it
+  // grows; pages the lines never reach are never touched.
+  line_.reserve(max_ + 1);
+}
 
 bool LineReader::Fill() {
   if (eof_) return false;
