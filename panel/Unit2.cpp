@@ -17,12 +17,12 @@
 #include "ConvertError.h"
 #include "DecimalSeparator.h"
 #include "DesignScale.h"
+#include "ElectronsListClass.h"
 #include "FloatText.h"
 #include "TypedCharacter.h"
 #include "Unit3.h"
 #include "VoltageKeys.h"
 #include "app/Application.h"
-#include "view/Unit1.h"
 
 TfrmOptions* frmOptions = nullptr;
 
@@ -73,9 +73,11 @@ TLabeledEdit NewLabeledEdit(QWidget* parent, const char* name, const QString& la
 }
 }  // namespace
 
-TfrmOptions::TfrmOptions(QWidget* parent)
+TfrmOptions::TfrmOptions(quelmar::ElectronsList& simulation, bool& running, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint),
+      Simulation(simulation),
+      Running(running) {
   setObjectName(QStringLiteral("frmOptions"));
   setWindowTitle(QStringLiteral("Настройки"));
 
@@ -164,16 +166,16 @@ void TfrmOptions::Button1Click() {
   const double cathode = ParseVoltage(*LabeledEdit1.Edit);
   const double anode = ParseVoltage(*LabeledEdit2.Edit);
   // Electrons already in flight stay and go on in the new field.
-  Form1->Simulation->SolveField(cathode, anode);
-  Form1->Running = true;
+  Simulation.SolveField(cathode, anode);
+  Running = true;
 }
 
-void TfrmOptions::Button2Click() { Form1->Running = false; }
+void TfrmOptions::Button2Click() { Running = false; }
 
 void TfrmOptions::Button3Click() {
   // The grid and the colour scale stay for the next start to overwrite.
-  Form1->Simulation->Clear();
-  Form1->Running = false;
+  Simulation.Clear();
+  Running = false;
 }
 
 void TfrmOptions::Button4Click() {

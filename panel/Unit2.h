@@ -3,6 +3,10 @@
 // voltages, start, pause and stop, and the about button.
 #include <QWidget>
 
+namespace quelmar {
+class ElectronsList;
+}  // namespace quelmar
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -20,13 +24,19 @@ struct TLabeledEdit {
 class TfrmOptions : public QWidget {
   Q_OBJECT
  public:
-  explicit TfrmOptions(QWidget* parent = nullptr);
+  // Start, pause and stop act on simulation and running (the main window's
+  // container and its Running), which app hands over and which outlive the
+  // panel.
+  TfrmOptions(quelmar::ElectronsList& simulation, bool& running, QWidget* parent = nullptr);
 
   QGroupBox *GroupBox1, *GroupBox2, *GroupBox3, *GroupBox4, *GroupBox5, *GroupBox6, *GroupBox7;
   QCheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4, *CheckBox5, *CheckBox6, *CheckBox7, *CheckBox8;
   QSlider* TrackBar1;  // horizontal, 0 to 100
   QPushButton *Button1, *Button2, *Button3, *Button4;
   TLabeledEdit LabeledEdit1, LabeledEdit2;
+
+  quelmar::ElectronsList& Simulation;
+  bool& Running;
 
   // Handlers.
   void TrackBar1Change();

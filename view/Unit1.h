@@ -6,18 +6,15 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "ElectronsListClass.h"
 #include "view/FrameCapture.h"
 #include "view/PotentialMap.h"
+#include "view/ViewControls.h"
 
 class QOpenGLContext;
-
-namespace quelmar {
-class Canvas;
-struct ViewControls;
-}  // namespace quelmar
 
 class TForm1 : public QWindow {
   Q_OBJECT
@@ -28,10 +25,6 @@ class TForm1 : public QWindow {
   // Timer1's handler: draws one frame and advances the simulation once.
   void DrawFrame();
 
-  // Runs each time the window is shown: the panel as a strip on the left of
-  // the screen, the view on the rest, the about window hidden.
-  void ArrangeWindows();
-
   // Handlers with the event's data, in client pixels.
   void FormMouseDown(Qt::MouseButton button, int x, int y);
   void FormMouseUp(Qt::MouseButton button);
@@ -41,6 +34,10 @@ class TForm1 : public QWindow {
 
   bool Running = false;
   std::unique_ptr<quelmar::ElectronsList> Simulation;
+
+  // Where each frame reads the view controls; app connects it to the panel.
+  // Until then every frame sees the controls' initial states.
+  std::function<quelmar::ViewControls()> ReadViewControls = [] { return quelmar::ViewControls{}; };
 
   // Camera state.
   double Angle = -30, PanX = 0, PanY = -5;
@@ -62,6 +59,8 @@ class TForm1 : public QWindow {
   quelmar::PotentialMap Map;
 
  signals:
+  // The window has been shown (again); app arranges the screen.
+  void Shown();
   // A frame has been handed to the window system.
   void Presented();
 

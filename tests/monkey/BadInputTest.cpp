@@ -218,7 +218,7 @@ class BadInputTest : public QObject {
     QCOMPARE(f.Image.width(), f.Viewport[2]);
     QVERIFY(Sim().Count > 0);  // the simulation went on meanwhile
 
-    Form1->ArrangeWindows();
+    quelmar::ArrangeWindows(*Form1, *frmOptions, *frmAbout);
     QTRY_COMPARE(Form1->size(), QSize(824, 768));
     QTRY_COMPARE(guitest::Frame().Image.size(), QSize(824, 768) * Form1->devicePixelRatio());
   }

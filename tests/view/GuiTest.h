@@ -14,8 +14,10 @@
 #include <memory>
 
 #include "app/Application.h"
+#include "app/Arrangement.h"
 #include "app/ProgramWindows.h"
 #include "panel/Unit2.h"
+#include "panel/Unit3.h"
 #include "view/FrameCapture.h"
 #include "view/Unit1.h"
 
