@@ -31,7 +31,7 @@ ProgramWindows::ProgramWindows() {
   // panel or the about window: neither exists yet.
   form1_ = std::make_unique<TForm1>();
   Form1 = form1_.get();
-  options_ = std::make_unique<TfrmOptions>(*form1_->Simulation, form1_->Running);
+  options_ = std::make_unique<TfrmOptions>(*form1_->Simulation, form1_->Running, form1_.get());
   frmOptions = options_.get();
   about_ = std::make_unique<TfrmAbout>();
   frmAbout = about_.get();

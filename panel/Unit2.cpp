@@ -16,13 +16,13 @@
 #include "Beep.h"
 #include "ConvertError.h"
 #include "DecimalSeparator.h"
-#include "DesignScale.h"
 #include "ElectronsListClass.h"
 #include "FloatText.h"
 #include "TypedCharacter.h"
 #include "Unit3.h"
 #include "VoltageKeys.h"
-#include "app/Application.h"
+#include "ui/DesignScale.h"
+#include "ui/ErrorBox.h"
 
 TfrmOptions* frmOptions = nullptr;
 
@@ -73,7 +73,8 @@ TLabeledEdit NewLabeledEdit(QWidget* parent, const char* name, const QString& la
 }
 }  // namespace
 
-TfrmOptions::TfrmOptions(quelmar::ElectronsList& simulation, bool& running, QWidget* parent)
+TfrmOptions::TfrmOptions(quelmar::ElectronsList& simulation, bool& running, QWindow* errorBoxOwner,
+                         QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       Simulation(simulation),
@@ -132,7 +133,7 @@ TfrmOptions::TfrmOptions(quelmar::ElectronsList& simulation, bool& running, QWid
   quelmar::ScaleToScreen(*this, PanelDesign);
 
   connect(TrackBar1, &QSlider::valueChanged, this, &TfrmOptions::TrackBar1Change);
-  connect(Button1, &QPushButton::clicked, this, quelmar::Guarded([this] { Button1Click(); }));
+  connect(Button1, &QPushButton::clicked, this, quelmar::Guarded(errorBoxOwner, [this] { Button1Click(); }));
   connect(Button2, &QPushButton::clicked, this, &TfrmOptions::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TfrmOptions::Button3Click);
   connect(Button4, &QPushButton::clicked, this, &TfrmOptions::Button4Click);

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
+class QWindow;
 
 // A one-line edit with its label above it; both are children of the edit's
 // group box.
@@ -25,9 +26,10 @@ class TfrmOptions : public QWidget {
   Q_OBJECT
  public:
   // Start, pause and stop act on simulation and running (the main window's
-  // container and its Running), which app hands over and which outlive the
-  // panel.
-  TfrmOptions(quelmar::ElectronsList& simulation, bool& running, QWidget* parent = nullptr);
+  // container and its Running); the start button's error box belongs to
+  // errorBoxOwner. App hands them over, and they outlive the panel.
+  TfrmOptions(quelmar::ElectronsList& simulation, bool& running, QWindow* errorBoxOwner,
+              QWidget* parent = nullptr);
 
   QGroupBox *GroupBox1, *GroupBox2, *GroupBox3, *GroupBox4, *GroupBox5, *GroupBox6, *GroupBox7;
   QCheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4, *CheckBox5, *CheckBox6, *CheckBox7, *CheckBox8;

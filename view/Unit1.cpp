@@ -12,8 +12,8 @@
 #include <QSurfaceFormat>
 
 #include "Extended.h"
-#include "app/OwnedBox.h"
-#include "panel/DesignScale.h"
+#include "ui/DesignScale.h"
+#include "ui/OwnedBox.h"
 #include "view/GLCanvas.h"
 #include "view/HeapReuse.h"
 #include "view/Projection.h"

@@ -10,8 +10,8 @@
 #include <QtTest>
 
 #include "ElectronsListClass.h"
-#include "panel/DesignScale.h"
 #include "panel/Unit2.h"
+#include "ui/DesignScale.h"
 
 using quelmar::MulDiv;
 using quelmar::ScaleBounds;
@@ -29,7 +29,7 @@ class PanelLayoutTest : public QObject {
 
  private slots:
   void initTestCase() {
-    panel = std::make_unique<TfrmOptions>(simulation, running);
+    panel = std::make_unique<TfrmOptions>(simulation, running, nullptr);
     const int ppi = quelmar::ScreenPixelsPerInch();
     if (ppi != 120) {
       m = QFontMetrics(panel->font()).height();

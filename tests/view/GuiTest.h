@@ -18,6 +18,7 @@
 #include "app/ProgramWindows.h"
 #include "panel/Unit2.h"
 #include "panel/Unit3.h"
+#include "ui/ErrorBox.h"
 #include "view/FrameCapture.h"
 #include "view/Unit1.h"
 
