@@ -12,8 +12,8 @@
 #include <limits>
 
 #include "ElectronsListClass.h"
+#include "GuiTest.h"
 #include "HangGuard.h"
-#include "tests/view/GuiTest.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <cstring>
 
 #include "ElectronsListClass.h"
+#include "GuiTest.h"
 #include "panel/Beep.h"
 #include "panel/ConvertError.h"
 #include "panel/Unit2.h"
 #include "panel/Unit3.h"
-#include "tests/view/GuiTest.h"
 #include "view/Unit1.h"
 
 namespace {
