@@ -15,7 +15,6 @@
 #include "ui/DesignScale.h"
 #include "ui/OwnedBox.h"
 #include "view/GLCanvas.h"
-#include "view/HeapReuse.h"
 #include "view/Projection.h"
 #include "view/Scene.h"
 
@@ -47,7 +46,6 @@ TForm1::TForm1() {
   Font = QFont(QStringLiteral("MS Sans Serif"));
   Font.setPixelSize(quelmar::MulDiv(11, quelmar::ScreenPixelsPerInch(), 96));
 
-  quelmar::KeepFreedHeapForReuse();
   SetupPixelFormat();
   create();
   Context = std::make_unique<QOpenGLContext>();

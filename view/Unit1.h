@@ -48,20 +48,18 @@ class TForm1 : public QWindow {
   QTimer Timer1;
   QFont Font;
 
-  // Frames drawn by Timer1's handler since creation.
-  std::uint64_t FrameCount = 0;
-
-  // When set, each presented image is first read back into LastFrame.
-  bool CaptureFrames = false;
-  quelmar::FrameCapture LastFrame;
-
   // The potential map as the frame draws it, kept between frames.
   quelmar::PotentialMap Map;
+
+  // For tests and benchmarks only; the program never reads them.
+  std::uint64_t FrameCount = 0;     // frames drawn by Timer1's handler since creation
+  bool CaptureFrames = false;       // when set, each presented image is first read back
+  quelmar::FrameCapture LastFrame;  // into here
 
  signals:
   // The window has been shown (again); app arranges the screen.
   void Shown();
-  // A frame has been handed to the window system.
+  // A frame has been handed to the window system (for benchmarks).
   void Presented();
 
  protected:
