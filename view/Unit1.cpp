@@ -27,14 +27,8 @@ double NextAngle(double angle, bool rotate) {
 }
 
 TForm1::TForm1() {
+  // The container first; the camera and the drags start as the members say.
   Simulation = std::make_unique<quelmar::ElectronsList>();
-  Running = false;
-  Angle = -30;
-  PanDrag = false;
-  RotateDrag = false;
-  PanX = 0;
-  PanY = -5;
-  for (float& e : Emission) e = 0.1f;
 
   setTitle(QStringLiteral("Моделирование движения Quelmar - Designed by Dorvaine"));
   setFlag(Qt::WindowStaysOnTopHint);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "ElectronsListClass.h"
+#include "view/Camera.h"
 #include "view/FrameCapture.h"
 #include "view/PotentialMap.h"
 #include "view/ViewControls.h"
@@ -40,11 +41,13 @@ class TForm1 : public QWindow {
   std::function<quelmar::ViewControls()> ReadViewControls = [] { return quelmar::ViewControls{}; };
 
   // Camera state.
-  double Angle = -30, PanX = 0, PanY = -5;
+  double Angle = quelmar::InitialCamera.Angle, PanX = quelmar::InitialCamera.PanX,
+         PanY = quelmar::InitialCamera.PanY;
   bool RotateDrag = false, PanDrag = false;
   int LastX = 0, LastY = 0;
 
-  float Emission[4] = {0.1f, 0.1f, 0.1f, 0.1f};
+  float Emission[4] = {quelmar::MaterialEmission, quelmar::MaterialEmission, quelmar::MaterialEmission,
+                       quelmar::MaterialEmission};
   QTimer Timer1;
   QFont Font;
 

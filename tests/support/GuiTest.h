@@ -20,6 +20,7 @@
 #include "panel/Unit2.h"
 #include "panel/Unit3.h"
 #include "ui/ErrorBox.h"
+#include "view/Camera.h"
 #include "view/FrameCapture.h"
 #include "view/Unit1.h"
 
@@ -54,9 +55,9 @@ inline void ResetView() {
     box->setChecked(false);
   frmOptions->CheckBox3->setChecked(true);
   frmOptions->TrackBar1->setValue(50);
-  Form1->Angle = -30;
-  Form1->PanX = 0;
-  Form1->PanY = -5;
+  Form1->Angle = quelmar::InitialCamera.Angle;
+  Form1->PanX = quelmar::InitialCamera.PanX;
+  Form1->PanY = quelmar::InitialCamera.PanY;
   Form1->RotateDrag = Form1->PanDrag = false;
   Form1->Running = false;
   Form1->Simulation->Clear();
