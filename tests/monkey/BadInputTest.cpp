@@ -8,24 +8,19 @@
 #include <QPushButton>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "ElectronsListClass.h"
 #include "GuiTest.h"
 #include "HangGuard.h"
 
+using guitest::Anode;
+using guitest::Cathode;
+using guitest::SameGrid;
+using guitest::Sim;
+using guitest::Solved;
+
 namespace {
-
-bool SameGrid(const quelmar::PotentialGrid& a, const quelmar::PotentialGrid& b) {
-  return std::memcmp(a.Cells, b.Cells, sizeof a.Cells) == 0;
-}
-
-const quelmar::PotentialGrid& Solved(double cathode, double anode) {
-  static auto list = std::make_unique<quelmar::ElectronsList>();
-  list->SolveField(cathode, anode);
-  return list->Potential;
-}
 
 // Answers every message box that opens while it lives, and notes what the
 // boxes showed and how long after the guard's start each one was up.
@@ -68,10 +63,6 @@ class BadInputTest : public QObject {
   // A box that took minutes to lay out would otherwise hold the test until
   // ctest's timeout.
   std::unique_ptr<monkey::HangGuard> guard;
-
-  quelmar::ElectronsList& Sim() { return *Form1->Simulation; }
-  QLineEdit& Cathode() { return *frmOptions->LabeledEdit1.Edit; }
-  QLineEdit& Anode() { return *frmOptions->LabeledEdit2.Edit; }
 
   void PasteInto(QLineEdit& field, const QString& text) {
     QGuiApplication::clipboard()->setText(text);

@@ -1,18 +1,22 @@
 #pragma once
 // Shared pieces of the window tests: the program's windows on the screen,
-// the view controls back at their initial states, pixels found by
-// projecting world points, and a watcher that inspects a modal box.
+// the view controls back at their initial states, the fields and grids the
+// panel's handlers work on, pixels found by projecting world points, and a
+// watcher that inspects a modal box.
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSlider>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
+#include <cstring>
 #include <functional>
 #include <memory>
 
+#include "ElectronsListClass.h"
 #include "app/Application.h"
 #include "app/Arrangement.h"
 #include "app/HeapReuse.h"
@@ -63,6 +67,22 @@ inline void ResetView() {
   Form1->Simulation->Clear();
 }
 
+// The simulation and the voltage fields as the panel's handlers see them.
+inline quelmar::ElectronsList& Sim() { return *Form1->Simulation; }
+inline QLineEdit& Cathode() { return *frmOptions->LabeledEdit1.Edit; }
+inline QLineEdit& Anode() { return *frmOptions->LabeledEdit2.Edit; }
+
+inline bool SameGrid(const quelmar::PotentialGrid& a, const quelmar::PotentialGrid& b) {
+  return std::memcmp(a.Cells, b.Cells, sizeof a.Cells) == 0;
+}
+
+// The grid that a start with these voltages must leave.
+inline const quelmar::PotentialGrid& Solved(double cathode, double anode) {
+  static auto list = std::make_unique<quelmar::ElectronsList>();
+  list->SolveField(cathode, anode);
+  return list->Potential;
+}
+
 // One frame drawn by the tick's handler and read back.
 inline const quelmar::FrameCapture& Frame() {
   Form1->CaptureFrames = true;
@@ -84,32 +104,32 @@ inline bool Near(Rgb p, Rgb want, int tolerance) {
          std::abs(p.b - want.b) <= tolerance;
 }
 
+// Whether pred holds for some pixel (any) or for every pixel (!any) within
+// radius pixels of where the world point falls.
+template <typename Pred>
+bool PixelsAround(const quelmar::FrameCapture& f, double x, double y, double z, int radius, bool any,
+                  Pred pred) {
+  const QPointF p = quelmar::ProjectToImage(f, x, y, z);
+  const int cx = static_cast<int>(std::floor(p.x())), cy = static_cast<int>(std::floor(p.y()));
+  for (int dy = -radius; dy <= radius; ++dy)
+    for (int dx = -radius; dx <= radius; ++dx) {
+      const int px = cx + dx, py = cy + dy;
+      if (px < 0 || py < 0 || px >= f.Image.width() || py >= f.Image.height()) continue;
+      if (pred(PixelAt(f, px, py)) == any) return any;
+    }
+  return !any;
+}
+
 // Whether a pixel of about the colour want lies within radius pixels of where
 // the world point falls (thin lines land within a pixel or two of it).
 inline bool ColourNear(const quelmar::FrameCapture& f, double x, double y, double z, Rgb want, int radius = 2,
                        int tolerance = 6) {
-  const QPointF p = quelmar::ProjectToImage(f, x, y, z);
-  const int cx = static_cast<int>(std::floor(p.x())), cy = static_cast<int>(std::floor(p.y()));
-  for (int dy = -radius; dy <= radius; ++dy)
-    for (int dx = -radius; dx <= radius; ++dx) {
-      const int px = cx + dx, py = cy + dy;
-      if (px < 0 || py < 0 || px >= f.Image.width() || py >= f.Image.height()) continue;
-      if (Near(PixelAt(f, px, py), want, tolerance)) return true;
-    }
-  return false;
+  return PixelsAround(f, x, y, z, radius, true, [&](Rgb p) { return Near(p, want, tolerance); });
 }
 
 // Whether every pixel within radius of the world point is black.
 inline bool BlackAround(const quelmar::FrameCapture& f, double x, double y, double z, int radius = 2) {
-  const QPointF p = quelmar::ProjectToImage(f, x, y, z);
-  const int cx = static_cast<int>(std::floor(p.x())), cy = static_cast<int>(std::floor(p.y()));
-  for (int dy = -radius; dy <= radius; ++dy)
-    for (int dx = -radius; dx <= radius; ++dx) {
-      const int px = cx + dx, py = cy + dy;
-      if (px < 0 || py < 0 || px >= f.Image.width() || py >= f.Image.height()) continue;
-      if (!Near(PixelAt(f, px, py), {0, 0, 0}, 0)) return false;
-    }
-  return true;
+  return PixelsAround(f, x, y, z, radius, false, [](Rgb p) { return Near(p, {0, 0, 0}, 0); });
 }
 
 // What a modal message box showed.
