@@ -22,7 +22,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& error) {
-    ShowErrorBox(QString::fromUtf8(error.what()), Form1);
+    ShowErrorBox(ErrorMessage(error), Form1);
   } catch (...) {
     ShowErrorBox(QStringLiteral("Unknown exception"), Form1);
   }

@@ -6,12 +6,23 @@
 #include <QWindow>
 
 #include "ui/OwnedBox.h"
+#include "ui/TextError.h"
 
 namespace quelmar {
 
+QString ErrorMessage(const std::exception& error) {
+  if (const auto* text = dynamic_cast<const TextError*>(&error)) {
+    const std::string& message = text->Message();
+    return QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+  }
+  return QString::fromUtf8(error.what());
+}
+
 QString ErrorBoxText(const QString& message) {
-  if (message.isEmpty() || message.back() <= QChar(u'.')) return message;
-  return message + u'.';
+  QString text = message;
+  if (!text.isEmpty() && text.back() > QChar(u'.')) text += u'.';
+  // Plain text would show a NUL as nothing at all.
+  return text.replace(QChar(u'\0'), QChar(u'\u2400'));
 }
 
 void ShowErrorBox(const QString& message, QWindow* owner) {

@@ -12,8 +12,13 @@ namespace quelmar {
 // The application title: the caption of error boxes.
 inline constexpr char ApplicationTitle[] = "Quelmar";
 
+// The message an error carries: the whole of a TextError's, what() of any
+// other.
+QString ErrorMessage(const std::exception& error);
+
 // The error box's text: the message with a full stop appended, unless it is
-// empty or its last character already sorts at or below '.'.
+// empty or its last character already sorts at or below '.'; a NUL
+// character shows as the mark for it, U+2400.
 QString ErrorBoxText(const QString& message);
 
 // Releases any mouse grab and shows an application-modal error box with the
@@ -30,7 +35,7 @@ auto Guarded(QWindow* owner, Handler handler) {
     try {
       handler();
     } catch (const std::exception& error) {
-      ShowErrorBox(QString::fromUtf8(error.what()), owner);
+      ShowErrorBox(ErrorMessage(error), owner);
     }
   };
 }

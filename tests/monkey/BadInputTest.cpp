@@ -1,5 +1,5 @@
 // Inputs at the edges, each with a defined answer: infinite voltages, texts
-// pasted past the key filter (letters, tabs, markup, thousands of digits),
+// pasted past the key filter (letters, tabs, markup, NULs, thousands of digits),
 // a main window collapsed to no height, and a start pressed many times in a
 // row.
 #include <QClipboard>
@@ -51,8 +51,11 @@ class BoxGuard {
   QTimer poll_;
 };
 
+// The box's text for a field's text; a NUL in it shows as its mark.
 QString Message(const QString& text) {
-  return QStringLiteral("'%1' is not a valid floating point value.").arg(text);
+  QString shown = text;
+  shown.replace(QChar(u'\0'), QChar(u'\u2400'));
+  return QStringLiteral("'%1' is not a valid floating point value.").arg(shown);
 }
 
 }  // namespace
@@ -166,6 +169,10 @@ class BadInputTest : public QObject {
     QTest::newRow("bold markup") << "<b>1</b>" << false << 0.0;
     QTest::newRow("an entity") << "&lt;1" << false << 0.0;
     QTest::newRow("nested tables") << QStringLiteral("<table><tr><td>").repeated(40) << false << 0.0;
+    // A NUL would end a C string: the box still shows the whole text.
+    const QChar nul(u'\0');
+    QTest::newRow("NUL inside") << QStringLiteral("5.") + nul + QStringLiteral("5") << false << 0.0;
+    QTest::newRow("NUL first and last") << nul + QStringLiteral("12") + nul << false << 0.0;
   }
   void pastedText() {
     QFETCH(QString, text);
