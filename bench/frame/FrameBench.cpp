@@ -11,11 +11,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QCheckBox>
-#include <QTimer>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSurfaceFormat>
+#include <QTimer>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -34,8 +34,10 @@
 #include "RatioReporter.h"
 #include "StartUp.h"
 #include "app/Application.h"
+#include "app/HeapReuse.h"
 #include "app/ProgramWindows.h"
 #include "panel/Unit2.h"
+#include "view/Camera.h"
 #include "view/GLCanvas.h"
 #include "view/Unit1.h"
 
@@ -101,7 +103,7 @@ void ProgramFrame(benchmark::State& state, ViewState view) {
   HideBaseline();
   frmOptions->CheckBox8->setChecked(view.map);
   frmOptions->CheckBox7->setChecked(view.rotate);
-  Form1->Angle = -30;
+  Form1->Angle = InitialCamera.Angle;
   Form1->Running = view.running;
   Form1->show();
   WaitUntilExposed(*Form1);
@@ -129,7 +131,7 @@ void BaselineFrame(benchmark::State& state, ViewState view) {
   widget.Running = view.running;
   widget.Potentials = view.map;
   widget.Rotate = view.rotate;
-  widget.Angle = -30;
+  widget.Angle = InitialCamera.Angle;
   widget.Timer.start();
   MeasureFrames(state, widget.FrameCount);
   widget.Timer.stop();
@@ -220,6 +222,8 @@ int main(int argc, char** argv) {
   // One rasteriser thread, as the targets are stated for; set before the GL
   // driver loads.
   setenv("LP_NUM_THREADS", "1", 0);
+  // The program's heap settings, for its frames and the baselines alike.
+  quelmar::KeepFreedHeapForReuse();
 
   TakeOption(argc, argv, "--frames", FramesPerRun);
   TakeOption(argc, argv, "--starts", StartsPerRun);

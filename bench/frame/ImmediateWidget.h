@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "ElectronsListClass.h"
+#include "view/Camera.h"
 
 namespace quelmar::bench {
 
@@ -19,7 +20,7 @@ class ImmediateWidget : public QOpenGLWidget {
   bool Running = true;  // whether the simulation is stepped and drawn
   bool Potentials = false;
   bool Rotate = false;  // the camera turns 0.3 degree a frame
-  double Angle = -30;
+  double Angle = InitialCamera.Angle;
   std::uint64_t FrameCount = 0;  // frames painted
   QTimer Timer;
 

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "ImmediateScene.h"
+#include "view/Camera.h"
 
 namespace quelmar::bench {
 
@@ -23,7 +24,7 @@ void ImmediateWindow::paintGL() {
     glGetIntegerv(GL_SAMPLES, &Samples);
     glGetIntegerv(GL_ALPHA_BITS, &AlphaBits);
   }
-  DrawImmediateFrame(simulation_, true, Potentials, -30);
+  DrawImmediateFrame(simulation_, true, Potentials, InitialCamera.Angle);
 }
 
 }  // namespace quelmar::bench
