@@ -1,5 +1,7 @@
 #include "view/FrameLayer.h"
 
+#include <GL/gl.h>
+
 #include <QOpenGLContext>
 
 namespace quelmar {
@@ -19,19 +21,36 @@ bool FrameLayer::Prepare(QOpenGLContext& context, int width, int height) {
   height_ = height;
   if (width < 1 || height < 1) return complete_ = false;
   gl_.glGenFramebuffers(1, &framebuffer_);
-  gl_.glGenRenderbuffers(1, &colour_);
+  gl_.glGenTextures(1, &colour_);
+  gl_.glBindTexture(GL_TEXTURE_2D, colour_);
+  // An unsized format with the layout of X11's window pixels as the hint:
+  // Mesa then stores the layer as it stores the window (BGRA, not RGBA),
+  // and the copy is one of memory instead of a pass of the blitter's shader
+  // over every pixel. Anything short of 8 bits a channel falls back to RGBA8.
+  gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  if (!EightBitsEach())
+    gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl_.glBindTexture(GL_TEXTURE_2D, 0);
   gl_.glGenRenderbuffers(1, &depthStencil_);
-  gl_.glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-  gl_.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
   gl_.glBindRenderbuffer(GL_RENDERBUFFER, depthStencil_);
   gl_.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
   gl_.glBindRenderbuffer(GL_RENDERBUFFER, 0);
   gl_.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  gl_.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+  gl_.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
   gl_.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
   complete_ = gl_.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   gl_.glBindFramebuffer(GL_FRAMEBUFFER, context.defaultFramebufferObject());
   return complete_;
+}
+
+bool FrameLayer::EightBitsEach() {
+  // A query of OpenGL 1.1 that the ES-shaped Qt function table lacks.
+  for (const GLenum channel : {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE}) {
+    GLint bits = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, channel, &bits);
+    if (bits != 8) return false;
+  }
+  return true;
 }
 
 void FrameLayer::Copy(unsigned from, unsigned to) {
@@ -53,7 +72,7 @@ void FrameLayer::Restore() { Copy(framebuffer_, context_->defaultFramebufferObje
 void FrameLayer::Release() {
   if (!context_) return;
   if (framebuffer_) gl_.glDeleteFramebuffers(1, &framebuffer_);
-  if (colour_) gl_.glDeleteRenderbuffers(1, &colour_);
+  if (colour_) gl_.glDeleteTextures(1, &colour_);
   if (depthStencil_) gl_.glDeleteRenderbuffers(1, &depthStencil_);
   framebuffer_ = colour_ = depthStencil_ = 0;
   complete_ = false;

@@ -34,6 +34,8 @@ class FrameLayer {
 
  private:
   void Copy(unsigned from, unsigned to);
+  // Whether the bound texture's colour channels have 8 bits each.
+  static bool EightBitsEach();
 
   QOpenGLContext* context_ = nullptr;
   QOpenGLExtraFunctions gl_;

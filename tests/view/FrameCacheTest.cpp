@@ -77,8 +77,6 @@ class FrameCacheTest : public QObject {
       const QImage shown = Rgb(Form1->LastFrame.Image);
       const QImage reference = Rgb(Form1->DrawReferenceFrame().Image);
       if (shown != reference) {
-        shown.save("/tmp/frameprobe/shown.png");
-        reference.save("/tmp/frameprobe/reference.png");
         int differing = 0;
         for (int y = 0; y < shown.height(); ++y)
           for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != reference.pixel(x, y);
@@ -226,13 +224,19 @@ class FrameCacheTest : public QObject {
     QCOMPARE(presented.count(), 1);
     QCOMPARE(Form1->Frames.LastKind(), Kind::Unchanged);
 
-    // A repaint the window system asks for still draws.
+    // A repaint the window system asks for still draws, the same image.
     Form1->hide();
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     QTRY_VERIFY(presented.count() > 1);
-    // The first frame with lines 1 wide, the next with 0.5: it shows again.
-    QVERIFY(CompareFrames(1, "after the repaint").first() != Kind::FromScratch || true);
+    QCOMPARE(Rgb(Form1->LastFrame.Image), Rgb(Form1->DrawReferenceFrame().Image));
+    QCOMPARE(CompareFrames(1, "after the repaint"), QList<Kind>{Kind::Unchanged});
+
+    // The very first frame draws its grids with lines 1 wide and leaves the
+    // width at 0.5: the frame after it differs and must be drawn.
+    glLineWidth(1);
+    QCOMPARE(CompareFrames(3, "line width"),
+             (QList<Kind>{Kind::FromScratch, Kind::FromScratch, Kind::Unchanged}));
   }
 
   void pausedSimulationDrawsOnceThenRests() {
