@@ -92,7 +92,7 @@ FrameCache::Kind FrameCache::Draw(QOpenGLContext& context, const FrameInputs& in
     BuildLayer(in, list, map);
     kind = Kind::LayerBuilt;
   }
-  DrawElectronsOverLayer(in.View.Potentials);
+  Replay(electrons_);
   return kind;
 }
 
@@ -109,28 +109,12 @@ void FrameCache::BuildLayer(const FrameInputs& in, const ElectronsList& list, Po
     glDisable(GL_STENCIL_TEST);
   }
   layer_.Save();
+  if (in.View.Potentials) {
+    layer_.PushMarkedBack();
+    layer_.Restore();
+  }
   layerInputs_ = in;
   layerValid_ = true;
-}
-
-void FrameCache::DrawElectronsOverLayer(bool mapInLayer) {
-  if (!mapInLayer) {
-    Replay(electrons_);
-    return;
-  }
-  // On the map's pixels the first electron at or in front of the map takes
-  // the pixel and marks it 2; from then on, and everywhere else, electrons
-  // pass only in front of what is there, as in the frame from scratch.
-  glEnable(GL_STENCIL_TEST);
-  glStencilFunc(GL_EQUAL, 1, 0xff);
-  glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-  glDepthFunc(GL_LEQUAL);
-  Replay(electrons_);
-  glStencilFunc(GL_EQUAL, 0, 0x01);
-  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-  glDepthFunc(GL_LESS);
-  Replay(electrons_);
-  glDisable(GL_STENCIL_TEST);
 }
 
 void FrameCache::Presented(const FrameInputs& in, bool captured) {

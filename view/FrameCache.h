@@ -10,10 +10,12 @@
 //
 // Every image is the one the frame from scratch gives. The layer holds the
 // map before the electrons are drawn, where the frame from scratch draws it
-// after them: an electron at exactly the map's depth would lose to the map
-// in the first order and win in the second. The layer marks the pixels the
-// map won in its stencil buffer, and there the first electron to reach a
-// pixel passes on equal depth; later electrons compare as ever.
+// after them: with GL_LESS an electron at exactly the map's depth loses to
+// a map drawn before it and wins over a map drawn after it. The layer marks
+// the pixels the map won in the stencil buffer and keeps their depth one
+// unit farther away: an electron at or in front of the map then passes
+// GL_LESS there, as it wins in the frame from scratch, and later electrons
+// compare with it as ever, in one pass.
 #include "RecordingCanvas.h"
 #include "view/FrameLayer.h"
 #include "view/FrameState.h"
@@ -72,7 +74,6 @@ class FrameCache {
   Kind Draw(QOpenGLContext& context, const FrameInputs& in, ElectronsList& list, PotentialMap& map,
             bool captureWanted);
   void BuildLayer(const FrameInputs& in, const ElectronsList& list, PotentialMap& map);
-  void DrawElectronsOverLayer(bool mapInLayer);
 
   FrameLayer layer_;
   FieldSnapshot field_;

@@ -31,13 +31,14 @@ bool FrameLayer::Prepare(QOpenGLContext& context, int width, int height) {
   if (!EightBitsEach())
     gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   gl_.glBindTexture(GL_TEXTURE_2D, 0);
-  gl_.glGenRenderbuffers(1, &depthStencil_);
-  gl_.glBindRenderbuffer(GL_RENDERBUFFER, depthStencil_);
-  gl_.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-  gl_.glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  gl_.glGenTextures(1, &depthStencil_);
+  gl_.glBindTexture(GL_TEXTURE_2D, depthStencil_);
+  gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, width, height, 0, GL_DEPTH_STENCIL,
+                   GL_UNSIGNED_INT_24_8, nullptr);
+  gl_.glBindTexture(GL_TEXTURE_2D, 0);
   gl_.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   gl_.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
-  gl_.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
+  gl_.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depthStencil_, 0);
   complete_ = gl_.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   gl_.glBindFramebuffer(GL_FRAMEBUFFER, context.defaultFramebufferObject());
   return complete_;
@@ -69,11 +70,29 @@ void FrameLayer::Save() { Copy(context_->defaultFramebufferObject(), framebuffer
 
 void FrameLayer::Restore() { Copy(framebuffer_, context_->defaultFramebufferObject()); }
 
+void FrameLayer::PushMarkedBack() {
+  // Read and written in the layer's own row order, as 24 bits of depth
+  // above 8 of stencil: the values change only where meant to.
+  depthStencilCopy_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+  gl_.glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  gl_.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl_.glReadPixels(0, 0, width_, height_, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, depthStencilCopy_.data());
+  constexpr std::uint32_t DepthUnit = 1u << 8;
+  for (std::uint32_t& value : depthStencilCopy_)
+    if ((value & 0xffu) == 1) value = (value + DepthUnit) & ~0xffu;
+  gl_.glBindTexture(GL_TEXTURE_2D, depthStencil_);
+  gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  gl_.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8,
+                      depthStencilCopy_.data());
+  gl_.glBindTexture(GL_TEXTURE_2D, 0);
+  gl_.glBindFramebuffer(GL_FRAMEBUFFER, context_->defaultFramebufferObject());
+}
+
 void FrameLayer::Release() {
   if (!context_) return;
   if (framebuffer_) gl_.glDeleteFramebuffers(1, &framebuffer_);
   if (colour_) gl_.glDeleteTextures(1, &colour_);
-  if (depthStencil_) gl_.glDeleteRenderbuffers(1, &depthStencil_);
+  if (depthStencil_) gl_.glDeleteTextures(1, &depthStencil_);
   framebuffer_ = colour_ = depthStencil_ = 0;
   complete_ = false;
 }

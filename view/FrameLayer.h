@@ -6,6 +6,8 @@
 // compared with off-screen ones, which changes the rounding of some pixels,
 // so drawing it off-screen would not give the window's pixels.
 #include <QOpenGLExtraFunctions>
+#include <cstdint>
+#include <vector>
 
 class QOpenGLContext;
 
@@ -29,6 +31,12 @@ class FrameLayer {
   void Save();
   void Restore();
 
+  // Moves the depth of every pixel whose stencil is 1 one unit (of 24 bits)
+  // farther away, and clears those marks. No pixel's depth is the largest
+  // value where the mark is set, since something nearer than the clear
+  // depth set it; after Save.
+  void PushMarkedBack();
+
   // Deletes the buffers; the context must be current.
   void Release();
 
@@ -41,6 +49,7 @@ class FrameLayer {
   QOpenGLExtraFunctions gl_;
   unsigned framebuffer_ = 0, colour_ = 0, depthStencil_ = 0;
   int width_ = 0, height_ = 0;
+  std::vector<std::uint32_t> depthStencilCopy_;  // kept between rebuilds
   bool complete_ = false;
 };
 
