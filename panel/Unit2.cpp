@@ -22,6 +22,7 @@
 #include "Unit3.h"
 #include "VoltageKeys.h"
 #include "app/Application.h"
+#include "app/WindowPlacement.h"
 #include "view/Unit1.h"
 
 TfrmOptions* frmOptions = nullptr;
@@ -180,10 +181,19 @@ void TfrmOptions::Button4Click() {
   quelmar::DefaultBeep();
   // Centred with its outer size, never off the top or left edge; every press
   // re-centres it, even when it is already open.
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  const QSize outer = frmAbout->frameGeometry().size();
-  frmAbout->move(screen.x() + std::max(0, (screen.width() - outer.width()) / 2),
-                 screen.y() + std::max(0, (screen.height() - outer.height()) / 2));
+  // Until the about window has been framed once, its frame is taken to be
+  // the panel's, a tool window too.
+  const QRect area = quelmar::ArrangementArea();
+  const QSize client = frmAbout->size();
+  quelmar::PlaceOuterFrame(
+      *frmAbout,
+      [area, client](const QMargins& frame) {
+        const QSize outer = client.grownBy(frame);
+        return QRect(QPoint(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+                            area.y() + std::max(0, (area.height() - outer.height()) / 2)),
+                     outer);
+      },
+      quelmar::FrameMarginsOr(windowHandle(), {}));
   frmAbout->show();
   frmAbout->raise();
   frmAbout->activateWindow();

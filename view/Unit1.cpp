@@ -15,6 +15,7 @@
 
 #include "Extended.h"
 #include "app/OwnedBox.h"
+#include "app/WindowPlacement.h"
 #include "panel/DesignScale.h"
 #include "panel/Unit2.h"
 #include "panel/Unit3.h"
@@ -34,12 +35,6 @@ void SetOuterBounds(QWindow& w, const QRect& r) {
   const QMargins m = w.frameMargins();
   w.setFramePosition(r.topLeft());
   w.resize(r.width() - m.left() - m.right(), r.height() - m.top() - m.bottom());
-}
-
-void SetOuterBounds(QWidget& w, const QRect& r) {
-  const QSize frame = w.frameGeometry().size() - w.size();
-  w.move(r.topLeft());
-  w.resize(r.size() - frame);
 }
 
 }  // namespace
@@ -106,13 +101,14 @@ void TForm1::SetupPixelFormat() {
 bool TForm1::MakeCurrent() { return handle() && Context && Context->makeCurrent(this); }
 
 void TForm1::ArrangeWindows() {
-  const QSize screenSize = QGuiApplication::primaryScreen()->geometry().size();
+  const QRect area = quelmar::ArrangementArea();
   if (frmAbout) frmAbout->hide();
   if (frmOptions) {
-    SetOuterBounds(*frmOptions, QRect(0, 0, 200, screenSize.height()));
+    quelmar::PlaceOuterFrame(*frmOptions, quelmar::Fixed(QRect(area.x(), area.y(), 200, area.height())));
     frmOptions->show();
   }
-  SetOuterBounds(*this, QRect(200, 0, screenSize.width() - 200, screenSize.height()));
+  quelmar::PlaceOuterFrame(
+      *this, quelmar::Fixed(QRect(area.x() + 200, area.y(), area.width() - 200, area.height())));
   raise();
   requestActivate();
 }

@@ -1,0 +1,121 @@
+#include "app/WindowPlacement.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QObject>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <utility>
+
+#include "app/FrameExtents.h"
+
+namespace quelmar {
+
+namespace {
+
+// While a window manager is still framing a window, Qt can work its margins
+// out from a frame that has not taken its size yet; such margins are
+// negative or larger than the window itself and are waited out.
+bool Plausible(const QMargins& m) {
+  return m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0 && m.left() + m.right() < 200 &&
+         m.top() + m.bottom() < 200;
+}
+
+// Lives as a child of the window it places: applies the bounds, and applies
+// them again the first time the window's real frame margins differ from
+// those used. One placement allows one correction, so a window manager that
+// keeps changing its frame cannot start a loop.
+class FramePlacer : public QObject {
+ public:
+  // setClient gives the window its client bounds as far as they are known;
+  // the frame position then follows.
+  FramePlacer(QWindow& window, std::function<void(const QRect&)> setClient)
+      : QObject(&window), window_(window), setClient_(std::move(setClient)) {
+    window.installEventFilter(this);
+  }
+
+  void Place(OuterBounds bounds, const QMargins& frame) {
+    bounds_ = std::move(bounds);
+    Apply(frame);
+    armed_ = true;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (armed_ && watched == &window_) {
+      const QEvent::Type type = event->type();
+      if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) {
+        const QMargins actual = window_.frameMargins();
+        if (actual != used_ && Plausible(actual)) {
+          armed_ = false;
+          Apply(actual);
+        }
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void Apply(const QMargins& frame) {
+    used_ = frame;
+    const QRect outer = bounds_(frame);
+    // The client bounds first: setting them makes Qt take the position as
+    // the client's, which the frame position that follows undoes.
+    setClient_(outer.marginsRemoved(frame));
+    window_.setFramePosition(outer.topLeft());
+  }
+
+  QWindow& window_;
+  std::function<void(const QRect&)> setClient_;
+  OuterBounds bounds_;
+  QMargins used_;
+  bool armed_ = false;
+};
+
+// The margins known for the window; for a window not framed yet, those the
+// window manager says it will give, else the guess.
+QMargins ExpectedMargins(QWindow& window, const QMargins& guess) {
+  const QMargins known = window.frameMargins();
+  if (!known.isNull()) return known;
+  return AskFrameExtents(window).value_or(guess);
+}
+
+FramePlacer& PlacerOf(QWindow& window, std::function<void(const QRect&)> setClient) {
+  if (auto* placer = window.findChild<FramePlacer*>(QString(), Qt::FindDirectChildrenOnly)) return *placer;
+  return *new FramePlacer(window, std::move(setClient));
+}
+
+}  // namespace
+
+QRect ArrangementArea() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect();
+}
+
+QMargins FrameMarginsOr(QWindow* window, const QMargins& guess) {
+  const QMargins known = window ? window->frameMargins() : QMargins();
+  return known.isNull() ? guess : known;
+}
+
+void PlaceOuterFrame(QWindow& window, OuterBounds bounds, const QMargins& guess) {
+  const QMargins frame = ExpectedMargins(window, guess);
+  PlacerOf(window, [&window](const QRect& client) {
+    window.resize(client.size());
+  }).Place(std::move(bounds), frame);
+}
+
+void PlaceOuterFrame(QWidget& window, OuterBounds bounds, const QMargins& guess) {
+  window.winId();  // the native window, whose frame is placed
+  QWindow* handle = window.windowHandle();
+  const QMargins frame = ExpectedMargins(*handle, guess);
+  // The widget's own geometry is kept to the client bounds, so that its
+  // resize handler follows at once and showing it does not put back an
+  // older position.
+  PlacerOf(*handle, [&window](const QRect& client) {
+    window.move(client.topLeft());
+    window.resize(client.size());
+  }).Place(std::move(bounds), frame);
+}
+
+}  // namespace quelmar
