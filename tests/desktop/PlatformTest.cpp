@@ -1,0 +1,87 @@
+// The window system chosen before Qt starts: X11 wherever an X display is
+// at hand, Wayland otherwise, the user's own choice always; and what the
+// program that started this test actually runs on.
+#include <QtTest>
+
+#include "app/Application.h"
+#include "app/Platform.h"
+
+using quelmar::ChoosePlatform;
+
+class PlatformTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void choice_data() {
+    QTest::addColumn<QString>("qtPlatform");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("wayland");
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("fails");
+    // An empty column stands for an unset variable.
+    QTest::newRow("X11 only") << ""
+                              << ":0"
+                              << ""
+                              << "xcb" << false;
+    QTest::newRow("Wayland desktop with XWayland") << ""
+                                                   << ":0"
+                                                   << "wayland-0"
+                                                   << "xcb;wayland" << false;
+    QTest::newRow("Wayland only") << ""
+                                  << ""
+                                  << "wayland-0"
+                                  << "wayland" << false;
+    QTest::newRow("user chose Wayland") << "wayland"
+                                        << ":0"
+                                        << "wayland-0"
+                                        << "" << false;
+    QTest::newRow("user chose offscreen") << "offscreen"
+                                          << ""
+                                          << ""
+                                          << "" << false;
+    QTest::newRow("no display") << ""
+                                << ""
+                                << ""
+                                << "" << true;
+  }
+  void choice() {
+    QFETCH(QString, qtPlatform);
+    QFETCH(QString, display);
+    QFETCH(QString, wayland);
+    QFETCH(QString, platform);
+    QFETCH(bool, fails);
+    const QByteArray q = qtPlatform.toUtf8(), d = display.toUtf8(), w = wayland.toUtf8();
+    const auto orNull = [](const QByteArray& v) { return v.isEmpty() ? nullptr : v.constData(); };
+    const quelmar::PlatformChoice choice = ChoosePlatform({orNull(q), orNull(d), orNull(w)});
+    QCOMPARE(QString::fromStdString(choice.Platform), platform);
+    QCOMPARE(!choice.Error.empty(), fails);
+    if (fails) {
+      // One line that names what is missing.
+      const QString line = QString::fromStdString(choice.Error);
+      QVERIFY(line.endsWith(u'\n') && line.count(u'\n') == 1);
+      QVERIFY(line.contains(QStringLiteral("DISPLAY")) && line.contains(QStringLiteral("WAYLAND_DISPLAY")));
+    }
+  }
+
+  void emptyCountsAsUnset() {
+    QCOMPARE(ChoosePlatform({"", ":1", ""}).Platform, std::string("xcb"));
+    QVERIFY(!ChoosePlatform({"", "", ""}).Error.empty());
+  }
+
+  // The platform this run was started on, as the test's environment makes
+  // it expect.
+  void thisRun() {
+    const QString expected = qEnvironmentVariable("QUELMAR_EXPECT_PLATFORM");
+    if (expected.isEmpty()) QSKIP("QUELMAR_EXPECT_PLATFORM not set");
+    QCOMPARE(QGuiApplication::platformName(), expected);
+  }
+};
+
+int main(int argc, char** argv) {
+  if (!quelmar::PreparePlatform()) return 1;
+  quelmar::Application app(argc, argv);
+  quelmar::PlatformReady();
+  PlatformTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "PlatformTest.moc"
