@@ -18,6 +18,7 @@
 #include "DecimalSeparator.h"
 #include "DesignScale.h"
 #include "FloatText.h"
+#include "GroupBox.h"
 #include "TypedCharacter.h"
 #include "Unit3.h"
 #include "VoltageKeys.h"
@@ -33,7 +34,7 @@ namespace {
 constexpr quelmar::DesignDensity PanelDesign{120, 14, 16};
 
 QGroupBox* NewGroupBox(QWidget* parent, const char* name, const QString& caption, QRect bounds) {
-  auto* box = new QGroupBox(caption, parent);
+  auto* box = new TGroupBox(caption, parent);
   box->setObjectName(QString::fromLatin1(name));
   box->setGeometry(bounds);
   return box;
