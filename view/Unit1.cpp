@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "Extended.h"
+#include "app/Application.h"
 #include "app/OwnedBox.h"
 #include "app/WindowPlacement.h"
 #include "panel/DesignScale.h"
@@ -21,6 +22,7 @@
 #include "panel/Unit3.h"
 #include "view/GLCanvas.h"
 #include "view/HeapReuse.h"
+#include "view/OpenGLCheck.h"
 #include "view/Projection.h"
 #include "view/Scene.h"
 #include "view/ViewControls.h"
@@ -67,10 +69,15 @@ TForm1::TForm1() {
   create();
   Context = std::make_unique<QOpenGLContext>();
   Context->setFormat(requestedFormat());
-  Context->create();
-  Context->makeCurrent(this);
+  GLAvailable = quelmar::CreateUsableContext(*Context, *this);
+  if (!GLAvailable) {
+    // Told once the loop runs, over the arranged windows; the panel and the
+    // simulation go on without a picture.
+    QTimer::singleShot(
+        0, this, [] { quelmar::Application::HandleException(QString::fromUtf8(quelmar::NoOpenGLMessage)); });
+  }
 
-  quelmar::SetFixedState(Emission);
+  if (GLAvailable) quelmar::SetFixedState(Emission);
 
   Timer1.setInterval(50);
   connect(&Timer1, &QTimer::timeout, this, &TForm1::DrawFrame);
@@ -98,7 +105,7 @@ void TForm1::SetupPixelFormat() {
   setFormat(format);
 }
 
-bool TForm1::MakeCurrent() { return handle() && Context && Context->makeCurrent(this); }
+bool TForm1::MakeCurrent() { return GLAvailable && handle() && Context && Context->makeCurrent(this); }
 
 void TForm1::ArrangeWindows() {
   const QRect area = quelmar::ArrangementArea();

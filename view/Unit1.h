@@ -40,6 +40,8 @@ class TForm1 : public QWindow {
   void FormResize();
 
   bool Running = false;
+  // Whether the view's OpenGL context works; without it nothing is drawn.
+  bool GLAvailable = false;
   std::unique_ptr<quelmar::ElectronsList> Simulation;
 
   // Camera state.
