@@ -146,7 +146,7 @@ void TForm1::DrawFrame() {
     return;
   }
   DrawScene(view);
-  quelmar::GLCanvas canvas;
+  quelmar::GLCanvas canvas(static_cast<float>(devicePixelRatio()));
   if (simulate(canvas)) Map.Draw(*Simulation);
   Present();
 }
@@ -161,7 +161,7 @@ void TForm1::DrawScene(const quelmar::ViewControls& view) {
   quelmar::DrawPlanes(view.PlaneXY, view.PlaneYZ, view.PlaneXZ);
   quelmar::DrawAxes(view.AxisX, view.AxisY, view.AxisZ);
   glEnable(GL_LIGHTING);
-  quelmar::DrawApparatus();
+  quelmar::DrawApparatus(static_cast<float>(devicePixelRatio()));
 }
 
 void TForm1::Present() {
