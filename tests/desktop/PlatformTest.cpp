@@ -1,8 +1,10 @@
 // The window system chosen before Qt starts: X11 wherever an X display is
 // at hand, Wayland otherwise, the user's own choice always; and what the
 // program that started this test actually runs on.
+#include <QPushButton>
 #include <QtTest>
 
+#include "GuiTest.h"
 #include "app/Application.h"
 #include "app/Platform.h"
 
@@ -74,6 +76,22 @@ class PlatformTest : public QObject {
     const QString expected = qEnvironmentVariable("QUELMAR_EXPECT_PLATFORM");
     if (expected.isEmpty()) QSKIP("QUELMAR_EXPECT_PLATFORM not set");
     QCOMPARE(QGuiApplication::platformName(), expected);
+  }
+
+  // On whatever platform was chosen the program works: its windows show with
+  // the arranged sizes (a Wayland compositor places them itself), and the
+  // panel runs the simulation while the view draws.
+  void programIsUsableHere() {
+    guitest::SeenBox box;
+    guitest::WatchNextBox(box);
+    auto windows = guitest::StartProgram();
+    QVERIFY(frmOptions->isVisible());
+    QTRY_COMPARE(frmOptions->frameGeometry().width(), 200);
+    frmOptions->Button1->click();
+    QVERIFY(Form1->Running);
+    QTRY_VERIFY(Form1->Simulation->Count >= 3);
+    QVERIFY2(!box.Seen, qPrintable(box.Text));  // OpenGL works here too
+    frmOptions->Button3->click();
   }
 };
 
