@@ -16,10 +16,10 @@ namespace {
 
 // While a window manager is still framing a window, Qt can work its margins
 // out from a frame that has not taken its size yet; such margins are
-// negative or larger than the window itself and are waited out.
-bool Plausible(const QMargins& m) {
-  return m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0 && m.left() + m.right() < 200 &&
-         m.top() + m.bottom() < 200;
+// negative or as large as the window itself and are waited out.
+bool Plausible(const QMargins& m, const QSize& client) {
+  return m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0 &&
+         m.left() + m.right() < client.width() && m.top() + m.bottom() < client.height();
 }
 
 // Lives as a child of the window it places: applies the bounds, and applies
@@ -47,7 +47,7 @@ class FramePlacer : public QObject {
       const QEvent::Type type = event->type();
       if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) {
         const QMargins actual = window_.frameMargins();
-        if (actual != used_ && Plausible(actual)) {
+        if (actual != used_ && Plausible(actual, window_.size())) {
           armed_ = false;
           Apply(actual);
         }
@@ -99,7 +99,10 @@ QMargins FrameMarginsOr(QWindow* window, const QMargins& guess) {
 }
 
 void PlaceOuterFrame(QWindow& window, OuterBounds bounds, const QMargins& guess) {
-  const QMargins frame = ExpectedMargins(window, guess);
+  PlaceOuterFrameAssuming(window, std::move(bounds), ExpectedMargins(window, guess));
+}
+
+void PlaceOuterFrameAssuming(QWindow& window, OuterBounds bounds, const QMargins& frame) {
   PlacerOf(window, [&window](const QRect& client) {
     window.resize(client.size());
   }).Place(std::move(bounds), frame);

@@ -32,6 +32,10 @@ QMargins FrameMarginsOr(QWindow* window, const QMargins& guess);
 void PlaceOuterFrame(QWindow& window, OuterBounds bounds, const QMargins& guess = {});
 void PlaceOuterFrame(QWidget& window, OuterBounds bounds, const QMargins& guess = {});
 
+// The same, with the frame margins taken to be assumed until the window has
+// its real ones.
+void PlaceOuterFrameAssuming(QWindow& window, OuterBounds bounds, const QMargins& assumed);
+
 // The same for fixed bounds.
 inline OuterBounds Fixed(const QRect& bounds) {
   return [bounds](const QMargins&) { return bounds; };

@@ -182,8 +182,8 @@ void TfrmOptions::Button4Click() {
   quelmar::DefaultBeep();
   // Centred with its outer size, never off the top or left edge; every press
   // re-centres it, even when it is already open.
-  // Until the about window has been framed once, its frame is taken to be
-  // the panel's, a tool window too.
+  // Should the window manager not tell the frame of an about window never
+  // framed yet, it is taken to be the panel's, a tool window too.
   const QRect area = quelmar::ArrangementArea();
   const QSize client = frmAbout->size();
   quelmar::PlaceOuterFrame(

@@ -7,6 +7,7 @@
 
 #include "GuiTest.h"
 #include "XProbe.h"
+#include "app/WindowPlacement.h"
 #include "panel/Unit3.h"
 
 namespace {
@@ -84,6 +85,29 @@ class ArrangementTest : public QObject {
     windows.reset();
     if (dockWindow) x.Destroy(dockWindow);
     QTRY_COMPARE(QGuiApplication::primaryScreen()->availableGeometry(), primary);
+  }
+
+  // Where the window manager does not tell the frame in advance, the window
+  // is placed as if it had none and placed again, once, when it is framed.
+  void frameLearnedAfterTheFirstShow() {
+    QWindow window;
+    window.setTitle(QStringLiteral("placed"));
+    window.create();
+    const QRect bounds(primary.x() + 100, primary.y() + 50, 300, 200);
+    int placements = 0;
+    quelmar::PlaceOuterFrameAssuming(
+        window,
+        [&](const QMargins&) {
+          ++placements;
+          return bounds;
+        },
+        QMargins());
+    window.show();
+    QTRY_COMPARE(Frame(&window), bounds);
+    QVERIFY(window.frameMargins().top() > 0);
+    QCOMPARE(window.size(), bounds.size().shrunkBy(window.frameMargins()));
+    QTest::qWait(200);
+    QCOMPARE(placements, 2);
   }
 };
 
