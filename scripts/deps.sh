@@ -11,6 +11,8 @@ packages=(
   openbox x11-xserver-utils wmctrl libx11-dev libxcb1-dev weston xwayland qt6-wayland
   dpkg-dev desktop-file-utils appstream clang-format-14
   clang libclang-rt-14-dev
+  lintian
+  groff-base
 )
 packages+=(${QUELMAR_EXTRA_PACKAGES:-})
 

@@ -1,11 +1,9 @@
 // The panel's group boxes as drawn: the frame's top line runs through the
 // caption, and every control of the box lies below that line.
-#include <QGroupBox>
-#include <QtTest>
 #include <algorithm>
 
+#include "GuiTest.h"
 #include "panel/GroupBox.h"
-#include "panel/Unit2.h"
 
 namespace {
 int Luminance(QRgb p) { return qGray(p); }
@@ -32,17 +30,17 @@ int FrameLineRow(const QImage& image, const QGroupBox& box, int captionRight) {
 
 class GroupBoxTest : public QObject {
   Q_OBJECT
-  std::unique_ptr<TfrmOptions> panel;
+  std::unique_ptr<quelmar::ProgramWindows> windows;
 
  private slots:
   void initTestCase() {
-    panel = std::make_unique<TfrmOptions>();
-    panel->show();
-    QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+    windows = guitest::StartProgram();
+    QVERIFY(QTest::qWaitForWindowExposed(frmOptions));
   }
+  void cleanupTestCase() { windows.reset(); }
 
   void captionOnTheFrameLine() {
-    const auto boxes = panel->findChildren<TGroupBox*>();
+    const auto boxes = frmOptions->findChildren<TGroupBox*>();
     QCOMPARE(boxes.size(), 7);
     for (TGroupBox* box : boxes) {
       const QString name = box->objectName();
@@ -75,5 +73,5 @@ class GroupBoxTest : public QObject {
   }
 };
 
-QTEST_MAIN(GroupBoxTest)
+QUELMAR_GUI_TEST_MAIN(GroupBoxTest)
 #include "GroupBoxTest.moc"

@@ -95,7 +95,9 @@ class PlatformTest : public QObject {
   }
 };
 
+// The program's own start, platform choice first.
 int main(int argc, char** argv) {
+  quelmar::KeepFreedHeapForReuse();
   if (!quelmar::PreparePlatform()) return 1;
   quelmar::Application app(argc, argv);
   quelmar::PlatformReady();
