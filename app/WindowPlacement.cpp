@@ -23,9 +23,11 @@ bool Plausible(const QMargins& m, const QSize& client) {
 }
 
 // Lives as a child of the window it places: applies the bounds, and applies
-// them again the first time the window's real frame margins differ from
-// those used. One placement allows one correction, so a window manager that
-// keeps changing its frame cannot start a loop.
+// them again if the window's real frame margins, once it is framed, differ
+// from those used. One placement allows one correction, and none once the
+// window is on screen with the margins used, so neither a window manager
+// that keeps changing its frame nor a later change of frame (a maximised
+// window loses its border) moves the window back.
 class FramePlacer : public QObject {
  public:
   // setClient gives the window its client bounds as far as they are known;
@@ -47,9 +49,13 @@ class FramePlacer : public QObject {
       const QEvent::Type type = event->type();
       if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) {
         const QMargins actual = window_.frameMargins();
-        if (actual != used_ && Plausible(actual, window_.size())) {
-          armed_ = false;
-          Apply(actual);
+        if (Plausible(actual, window_.size())) {
+          if (actual != used_) {
+            armed_ = false;
+            Apply(actual);
+          } else if (type == QEvent::Expose && window_.isExposed()) {
+            armed_ = false;  // on screen, framed as assumed
+          }
         }
       }
     }

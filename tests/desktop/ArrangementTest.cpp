@@ -68,6 +68,14 @@ class ArrangementTest : public QObject {
     QCOMPARE(Frame(Form1), view);
     // The view's projection follows its final client size.
     QCOMPARE(Form1->size(), view.size().shrunkBy(Form1->frameMargins()));
+    // Maximised by the user, the view keeps what the window manager gives
+    // it, though its frame changes (openbox drops the border).
+    const QMargins arranged = Form1->frameMargins();
+    Form1->showMaximized();
+    QTRY_COMPARE(Frame(Form1), area);
+    QTRY_VERIFY(Form1->frameMargins() != arranged);
+    QTest::qWait(300);
+    QCOMPARE(Frame(Form1), area);
 
     // The about window: centred by its frame the first time it is framed.
     frmOptions->Button4Click();
