@@ -1,6 +1,8 @@
 #include "app/Arrangement.h"
 
+#include <QGuiApplication>
 #include <QRect>
+#include <QScreen>
 #include <algorithm>
 
 #include "app/WindowPlacement.h"
@@ -10,18 +12,30 @@
 
 namespace quelmar {
 
+namespace {
+constexpr int PanelWidth = 200;  // outer, frame included
+
+// The primary screen's available geometry: the screen less the bars and
+// docks that the desktop reserves; without them, the whole screen.
+QRect WorkArea() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect();
+}
+}  // namespace
+
 void ArrangeWindows(TForm1& view, TfrmOptions& panel, TfrmAbout& about) {
-  const QRect area = ArrangementArea();
+  const QRect area = WorkArea();
   about.hide();
-  PlaceOuterFrame(panel, Fixed(QRect(area.x(), area.y(), 200, area.height())));
+  PlaceOuterFrame(panel, Fixed(QRect(area.x(), area.y(), PanelWidth, area.height())));
   panel.show();
-  PlaceOuterFrame(view, Fixed(QRect(area.x() + 200, area.y(), area.width() - 200, area.height())));
+  PlaceOuterFrame(view,
+                  Fixed(QRect(area.x() + PanelWidth, area.y(), area.width() - PanelWidth, area.height())));
   view.raise();
   view.requestActivate();
 }
 
 void CentreAbout(TfrmAbout& about, const TfrmOptions& panel) {
-  const QRect area = ArrangementArea();
+  const QRect area = WorkArea();
   const QSize client = about.size();
   PlaceOuterFrame(
       about,

@@ -1,9 +1,7 @@
 #include "app/WindowPlacement.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QObject>
-#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <utility>
@@ -93,11 +91,6 @@ FramePlacer& PlacerOf(QWindow& window, std::function<void(const QRect&)> setClie
 }
 
 }  // namespace
-
-QRect ArrangementArea() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen ? screen->availableGeometry() : QRect();
-}
 
 QMargins FrameMarginsOr(QWindow* window, const QMargins& guess) {
   const QMargins known = window ? window->frameMargins() : QMargins();

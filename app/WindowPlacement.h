@@ -12,11 +12,6 @@ class QWindow;
 
 namespace quelmar {
 
-// Where the arrangement goes: the primary screen's available geometry, that
-// is the screen less the bars and panels that the desktop reserves. Without
-// reserved strips this is the whole screen.
-QRect ArrangementArea();
-
 // The outer bounds wanted, given the frame margins.
 using OuterBounds = std::function<QRect(const QMargins& frame)>;
 
