@@ -19,6 +19,7 @@ class NoOpenGLTest : public QObject {
     QCOMPARE(seen.Title, QStringLiteral("Quelmar"));
     QCOMPARE(seen.Text, QString::fromUtf8(quelmar::NoOpenGLMessage) + u'.');
     QCOMPARE(seen.Icon, QMessageBox::Critical);
+    QCOMPARE(seen.TransientParent, static_cast<QWindow*>(Form1));  // over the view
 
     // No second box, while frames tick and the panel runs the simulation.
     guitest::SeenBox again;
