@@ -5,8 +5,6 @@
 #include <QtTest>
 
 #include "GuiTest.h"
-#include "app/Application.h"
-#include "app/Platform.h"
 
 using quelmar::ChoosePlatform;
 
@@ -95,13 +93,5 @@ class PlatformTest : public QObject {
   }
 };
 
-// The program's own start, platform choice first.
-int main(int argc, char** argv) {
-  quelmar::KeepFreedHeapForReuse();
-  if (!quelmar::PreparePlatform()) return 1;
-  quelmar::Application app(argc, argv);
-  quelmar::PlatformReady();
-  PlatformTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+QUELMAR_GUI_TEST_MAIN(PlatformTest)
 #include "PlatformTest.moc"
