@@ -12,7 +12,8 @@ packages=(
   dpkg-dev desktop-file-utils appstream clang-format-14
   clang libclang-rt-14-dev
   lintian
-  groff-base
+  groff-base mandoc
+  gnuplot-nox
 )
 packages+=(${QUELMAR_EXTRA_PACKAGES:-})
 
