@@ -22,12 +22,12 @@ void DrawStillScene(const FrameInputs& in) {
   DrawPlanes(in.View.PlaneXY, in.View.PlaneYZ, in.View.PlaneXZ);
   DrawAxes(in.View.AxisX, in.View.AxisY, in.View.AxisZ);
   glEnable(GL_LIGHTING);
-  DrawApparatus();
+  DrawApparatus(static_cast<float>(in.PixelRatio));
 }
 
-void Replay(const RecordingCanvas& recorded) {
+void Replay(const RecordingCanvas& recorded, double pixelRatio) {
   using Op = RecordingCanvas::Op;
-  GLCanvas gl;
+  GLCanvas gl(static_cast<float>(pixelRatio));
   for (const RecordingCanvas::Call& c : recorded.Calls) switch (c.op) {
       case Op::Begin: gl.Begin(c.a == 0 ? Canvas::Batch::Points : Canvas::Batch::Quads); break;
       case Op::End: gl.End(); break;
@@ -42,7 +42,7 @@ void DrawFromScratch(const FrameInputs& in, const RecordingCanvas& electrons, co
                      PotentialMap& map) {
   DrawStillScene(in);
   if (!in.Running) return;
-  Replay(electrons);
+  Replay(electrons, in.PixelRatio);
   if (in.View.Potentials) map.Draw(list);
 }
 
@@ -92,7 +92,7 @@ FrameCache::Kind FrameCache::Draw(QOpenGLContext& context, const FrameInputs& in
     BuildLayer(in, list, map);
     kind = Kind::LayerBuilt;
   }
-  Replay(electrons_);
+  Replay(electrons_, in.PixelRatio);
   return kind;
 }
 

@@ -35,8 +35,9 @@ void DrawFromScratch(const FrameInputs& in, const RecordingCanvas& electrons, co
 // Clear, camera, grids, axes and apparatus.
 void DrawStillScene(const FrameInputs& in);
 
-// Sends recorded drawing to OpenGL.
-void Replay(const RecordingCanvas& recorded);
+// Sends recorded drawing to OpenGL, sizes in logical pixels of a window of
+// that device pixel ratio.
+void Replay(const RecordingCanvas& recorded, double pixelRatio);
 
 class FrameCache {
  public:

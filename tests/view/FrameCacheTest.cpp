@@ -232,9 +232,11 @@ class FrameCacheTest : public QObject {
     QCOMPARE(Rgb(Form1->LastFrame.Image), Rgb(Form1->DrawReferenceFrame().Image));
     QCOMPARE(CompareFrames(1, "after the repaint"), QList<Kind>{Kind::Unchanged});
 
-    // The very first frame draws its grids with lines 1 wide and leaves the
-    // width at 0.5: the frame after it differs and must be drawn.
-    glLineWidth(1);
+    // The grids take the line width the frame begins with (the very first
+    // frame's is OpenGL's 1, later ones begin with the width the posts
+    // leave): a frame that begins with another width is another image, and
+    // so is the one after it.
+    glLineWidth(2);
     QCOMPARE(CompareFrames(3, "line width"),
              (QList<Kind>{Kind::FromScratch, Kind::FromScratch, Kind::Unchanged}));
   }
