@@ -259,7 +259,8 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Iterations(frames)
         ->Unit(benchmark::kMillisecond);
-    comparisons.push_back({std::string("Process CPU per tick, ") + view.name, program, baseline, view.target});
+    comparisons.push_back(
+        {std::string("Process CPU per tick, ") + view.name, program, baseline, view.target});
   }
   if (surfaces) {
     using B = QOpenGLWindow::UpdateBehavior;
