@@ -62,10 +62,10 @@ FrameCache::Kind FrameCache::Draw(QOpenGLContext& context, const FrameInputs& in
   if (fieldChanged || !SameInputs(in, layerInputs_)) layerValid_ = false;
 
   if (!in.Running) {
-    if (presented_ && SameInputs(in, presentedInputs_) && (presentedCaptured_ || !captureWanted))
-      return Kind::Unchanged;
     last_ = in;
     electrons_.Calls.clear();
+    if (presented_ && SameInputs(in, presentedInputs_) && (presentedCaptured_ || !captureWanted))
+      return Kind::Unchanged;
     DrawStillScene(in);
     return Kind::FromScratch;
   }

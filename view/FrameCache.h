@@ -64,7 +64,7 @@ class FrameCache {
   // How the last tick's frame was made.
   Kind LastKind() const { return kind_; }
 
-  // The inputs and electrons of the last tick that drew.
+  // The inputs and electrons of the last tick (an unchanged one has none).
   const FrameInputs& LastInputs() const { return last_; }
   const RecordingCanvas& LastElectrons() const { return electrons_; }
 

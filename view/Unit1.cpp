@@ -162,6 +162,10 @@ void TForm1::exposeEvent(QExposeEvent*) {
   quelmar::DrawStillScene(in);
   if (Running && in.View.Potentials) Map.Draw(*Simulation);
   Present(in);
+  // Drawn as the window system resizes the buffers, this image can differ
+  // in the rounding of a few pixels from the same frame drawn a moment
+  // later: the next tick draws its own.
+  Frames.Forget();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

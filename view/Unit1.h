@@ -1,7 +1,7 @@
 #pragma once
 // The main window: the OpenGL view of the apparatus, the 50 ms frame and the
 // camera input. The window is the GL surface itself and presents its own
-// back buffer: no off-screen copy of the frame.
+// back buffer; the frame draws only what changed (view/FrameCache.h).
 #include <QFont>
 #include <QTimer>
 #include <QWindow>

@@ -65,15 +65,15 @@ class FrameCacheTest : public QObject {
   Q_OBJECT
   std::unique_ptr<quelmar::ProgramWindows> windows;
 
-  // Draws frames by the tick's handler and compares each with the same frame
-  // drawn from scratch; the kinds of frame made, in order.
+  // Draws frames by the tick's handler and compares the image each leaves
+  // on the screen (for an unchanged tick, the last one presented) with the
+  // tick's frame drawn from scratch; the kinds of frame made, in order.
   QList<Kind> CompareFrames(int frames, const QString& what) {
     QList<Kind> kinds;
     for (int k = 0; k < frames; ++k) {
       Form1->DrawFrame();
       const Kind kind = Form1->Frames.LastKind();
       kinds << kind;
-      if (kind == Kind::Unchanged) continue;
       const QImage shown = Rgb(Form1->LastFrame.Image);
       const QImage reference = Rgb(Form1->DrawReferenceFrame().Image);
       if (shown != reference) {
@@ -155,52 +155,67 @@ class FrameCacheTest : public QObject {
   }
 
   void nextFrameAfterAnyChangeMatches_data() {
+    QTest::addColumn<bool>("running");
     QTest::addColumn<std::function<void()>>("change");
     QTest::addColumn<bool>("rebuilds");  // whether a running still frame must leave the layer
     using F = std::function<void()>;
-    QTest::newRow("angle") << F([] { Form1->Angle = 10; }) << true;
-    QTest::newRow("drag") << F([] {
-      Form1->FormMouseDown(Qt::LeftButton, 100, 100);
-      Form1->FormMouseMove(140, 100);
-      Form1->FormMouseUp(Qt::LeftButton);
-    }) << true;
-    QTest::newRow("pan x") << F([] { Form1->PanX = 1; }) << true;
-    QTest::newRow("pan y") << F([] { Form1->PanY = -4; }) << true;
-    QTest::newRow("distance") << F([] { frmOptions->TrackBar1->setValue(49); }) << true;
-    for (const auto& [name, box] : {std::pair{"plane xy", &TfrmOptions::CheckBox1},
-                                    {"plane yz", &TfrmOptions::CheckBox2},
-                                    {"plane xz off", &TfrmOptions::CheckBox3},
-                                    {"axis x", &TfrmOptions::CheckBox4},
-                                    {"axis y", &TfrmOptions::CheckBox5},
-                                    {"axis z", &TfrmOptions::CheckBox6},
-                                    {"map off", &TfrmOptions::CheckBox8}}) {
-      QCheckBox* TfrmOptions::*member = box;
-      QTest::newRow(name) << F([member] {
-        QCheckBox* b = frmOptions->*member;
-        b->setChecked(!b->isChecked());
+    for (const bool running : {true, false}) {
+      const auto row = [running](const char* name) -> QTestData& {
+        const QString tag = QStringLiteral("%1, %2").arg(running ? "running" : "stopped", name);
+        return QTest::newRow(qPrintable(tag)) << running;
+      };
+      row("angle") << F([] { Form1->Angle = 10; }) << true;
+      row("drag") << F([] {
+        Form1->FormMouseDown(Qt::LeftButton, 100, 100);
+        Form1->FormMouseMove(140, 100);
+        Form1->FormMouseUp(Qt::LeftButton);
       }) << true;
+      row("pan x") << F([] { Form1->PanX = 1; }) << true;
+      row("pan y") << F([] { Form1->PanY = -4; }) << true;
+      row("distance") << F([] { frmOptions->TrackBar1->setValue(49); }) << true;
+      for (const auto& [name, box] : {std::pair{"plane xy", &TfrmOptions::CheckBox1},
+                                      {"plane yz", &TfrmOptions::CheckBox2},
+                                      {"plane xz off", &TfrmOptions::CheckBox3},
+                                      {"axis x", &TfrmOptions::CheckBox4},
+                                      {"axis y", &TfrmOptions::CheckBox5},
+                                      {"axis z", &TfrmOptions::CheckBox6},
+                                      {"map off", &TfrmOptions::CheckBox8}}) {
+        QCheckBox* TfrmOptions::*member = box;
+        row(name) << F([member] {
+          QCheckBox* b = frmOptions->*member;
+          b->setChecked(!b->isChecked());
+        }) << true;
+      }
+      row("rotation on") << F([] { frmOptions->CheckBox7->setChecked(true); }) << true;
+      row("new solve, other voltages") << F([] { Form1->Simulation->SolveField(-30, 20); }) << true;
+      row("one cell written") << F([] { Form1->Simulation->Potential(0, 50) = 30; }) << true;
+      row("scale alone") << F([] { Form1->Simulation->Scale /= 2; }) << true;
+      row("resize") << F([] { QVERIFY(ResizeView({300, 200})); }) << true;
+      row("pause") << F([] { Form1->Running = false; }) << true;
+      row("stop") << F([] {
+        Form1->Running = false;
+        Form1->Simulation->Clear();
+      }) << true;
+      row("nothing") << F([] {}) << false;
     }
-    QTest::newRow("rotation on") << F([] { frmOptions->CheckBox7->setChecked(true); }) << true;
-    QTest::newRow("new solve, other voltages") << F([] { Form1->Simulation->SolveField(-30, 20); }) << true;
-    QTest::newRow("one cell written") << F([] { Form1->Simulation->Potential(0, 50) = 30; }) << true;
-    QTest::newRow("scale alone") << F([] { Form1->Simulation->Scale /= 2; }) << true;
-    QTest::newRow("resize") << F([] { QVERIFY(ResizeView({300, 200})); }) << true;
-    QTest::newRow("pause") << F([] { Form1->Running = false; }) << true;
-    QTest::newRow("stop") << F([] {
-      Form1->Running = false;
-      Form1->Simulation->Clear();
-    }) << true;
-    QTest::newRow("nothing") << F([] {}) << false;
   }
   void nextFrameAfterAnyChangeMatches() {
+    QFETCH(bool, running);
     QFETCH(std::function<void()>, change);
     QFETCH(bool, rebuilds);
     const QSize size = Form1->size();
     RunStill();
+    if (!running) {
+      Form1->Running = false;
+      CompareFrames(2, "settling, stopped");
+    }
     change();
     const QList<Kind> kinds = CompareFrames(3, QTest::currentDataTag());
-    QVERIFY2(!rebuilds || kinds.first() != Kind::FromLayer, Name(kinds.first()));
-    if (!Form1->Running) {
+    QVERIFY2(!running || !rebuilds || kinds.first() != Kind::FromLayer, Name(kinds.first()));
+    if (!running) {
+      // Nothing to draw once the picture shows the new state.
+      if (!frmOptions->CheckBox7->isChecked()) QCOMPARE(kinds.last(), Kind::Unchanged);
+    } else if (!Form1->Running) {
       // Stopped: one image of the new state, then nothing more to draw.
       QCOMPARE(kinds.first(), Kind::FromScratch);
       QCOMPARE(kinds.mid(1), QList<Kind>(2, Kind::Unchanged));
@@ -230,7 +245,7 @@ class FrameCacheTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     QTRY_VERIFY(presented.count() > 1);
     QCOMPARE(Rgb(Form1->LastFrame.Image), Rgb(Form1->DrawReferenceFrame().Image));
-    QCOMPARE(CompareFrames(1, "after the repaint"), QList<Kind>{Kind::Unchanged});
+    QCOMPARE(CompareFrames(2, "after the repaint"), (QList<Kind>{Kind::FromScratch, Kind::Unchanged}));
 
     // The grids take the line width the frame begins with (the very first
     // frame's is OpenGL's 1, later ones begin with the width the posts
