@@ -12,7 +12,9 @@ namespace quelmar {
 
 void DrawStillScene(const FrameInputs& in) {
   glLineWidth(in.LineWidth);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The stencil too, though nothing here reads it: depth and stencil share
+  // one buffer, which clears whole faster than depth alone.
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glLoadIdentity();
   glTranslatef(static_cast<float>(in.PanX), static_cast<float>(in.PanY),
                static_cast<float>(-in.View.Distance));
@@ -97,8 +99,6 @@ FrameCache::Kind FrameCache::Draw(QOpenGLContext& context, const FrameInputs& in
 }
 
 void FrameCache::BuildLayer(const FrameInputs& in, const ElectronsList& list, PotentialMap& map) {
-  glClearStencil(0);
-  glClear(GL_STENCIL_BUFFER_BIT);
   DrawStillScene(in);
   if (in.View.Potentials) {
     // Every pixel the map wins is marked 1.
