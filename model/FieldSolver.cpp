@@ -1,27 +1,14 @@
 #include "FieldSolver.h"
 
-#if defined(__linux__)
-#include <sched.h>
-#include <sys/resource.h>
-#include <sys/time.h>
-#endif
-
 #include <algorithm>
-#include <atomic>
-#include <charconv>
-#include <chrono>
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <mutex>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 #include "ElectronsListClass.h"
 #include "Extended.h"
+#include "HandOver.h"
+#include "Processors.h"
+#include "WorkerPool.h"
 
 namespace quelmar {
 
@@ -62,13 +49,11 @@ const FloorElectrodes& Electrodes() {
   return found;
 }
 
-// Neighbouring strips hand each other their edge columns through mailboxes,
-// a cache line of seven values and the number of the sweep they belong to,
-// so that one move of one line between cores carries both the values and
-// the news that they are there. There are two of each, for even and odd
-// sweeps: a strip overwrites the values of sweep s only in sweep s + 2, and
-// it cannot get there before its neighbour has read them.
-constexpr int LineRows = 7;
+// Neighbouring strips hand each other their edge columns a line of rows at
+// a time. There are two mailboxes of lines, for even and odd sweeps: a strip
+// overwrites the values of sweep s only in sweep s + 2, and it cannot get
+// there before its neighbour has read them.
+constexpr int LineRows = HandOverLine::Values;
 constexpr int MailLines = (LastRow + LineRows - 1) / LineRows;
 
 // A line is fetched ReadAhead lines before it is needed, and taken for
@@ -76,13 +61,8 @@ constexpr int MailLines = (LastRow + LineRows - 1) / LineRows;
 // longer than the diagonals of one line.
 constexpr int ReadAhead = 3, PostAhead = 3;
 
-struct alignas(64) MailLine {
-  double value[LineRows];
-  std::atomic<std::uint32_t> sweeps{0};  // s + 1 once the values of sweep s are in
-};
-
 struct Mailbox {
-  MailLine line[2][MailLines];
+  HandOverLine line[2][MailLines];
 };
 
 struct Strip {
@@ -97,41 +77,7 @@ struct Job {
   Strip* strip;
   const FloorElectrodes* electrodes;
   double reset[Columns][FloorRows + 1];  // the electrode values
-  unsigned short fpuControl;
 };
-
-unsigned short ReadFpuControl() {
-#if defined(__x86_64__) || defined(__i386__)
-  unsigned short cw;
-  asm volatile("fnstcw %0" : "=m"(cw));
-  return cw;
-#else
-  return 0;
-#endif
-}
-
-// Workers use the caller's x87 precision and rounding, whatever they are.
-void WriteFpuControl([[maybe_unused]] unsigned short cw) {
-#if defined(__x86_64__) || defined(__i386__)
-  asm volatile("fldcw %0" : : "m"(cw));
-#endif
-}
-
-void Relax(unsigned round) {
-  if (round < 256) {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-  } else {
-    std::this_thread::yield();  // the neighbour may not be running at all
-  }
-}
-
-// Waits until the line holds the values of the given sweep.
-void AwaitLine(const MailLine& line, int sweep) {
-  const auto wanted = static_cast<std::uint32_t>(sweep + 1);
-  for (unsigned round = 0; line.sweeps.load(std::memory_order_acquire) < wanted; ++round) Relax(round);
-}
 
 // The reference update of one point, rounded to double when stored.
 inline void Update(double* p) { *p = static_cast<double>((Ext{p[-Stride]} + p[Stride] + p[-1] + p[1]) / 4); }
@@ -187,18 +133,18 @@ void RunStrip(Job& job, int k) {
     for (int x = 0; x < diagonals; ++x) {
       if (hasLeft && x + 1 <= rows && x + 1 > leftHave) {
         const int m = x / LineRows;
-        const MailLine& line = fromLeft->line[parity][m];
+        const HandOverLine& line = fromLeft->line[parity][m];
         if (m + ReadAhead < MailLines) __builtin_prefetch(&fromLeft->line[parity][m + ReadAhead]);
-        AwaitLine(line, s);
+        Await(line, s);
         leftHave = std::min(rows, (m + 1) * LineRows);
         for (int j = m * LineRows + 1; j <= leftHave; ++j)
           cell(me.first - 1, j) = line.value[j - m * LineRows - 1];
       }
       if (const int j = x - width + 2; hasRight && j >= 1 && j <= rightRows && j > rightHave) {
         const int m = (j - 1) / LineRows;
-        const MailLine& line = fromRight->line[parity ^ 1][m];
+        const HandOverLine& line = fromRight->line[parity ^ 1][m];
         if (m + ReadAhead < MailLines) __builtin_prefetch(&fromRight->line[parity ^ 1][m + ReadAhead]);
-        AwaitLine(line, s - 1);
+        Await(line, s - 1);
         rightHave = std::min(rightRows, (m + 1) * LineRows);
         const int c = me.last + 1;
         for (int r = m * LineRows + 1; r <= rightHave; ++r)
@@ -215,9 +161,7 @@ void RunStrip(Job& job, int k) {
         const int m = (j - 1) / LineRows;
         gathered[j - m * LineRows - 1] = cell(c, j);
         if (j != rows && j != (m + 1) * LineRows) return;
-        MailLine& line = box.line[parity][m];
-        std::copy(gathered, gathered + LineRows, line.value);
-        line.sweeps.store(static_cast<std::uint32_t>(s + 1), std::memory_order_release);
+        Post(box.line[parity][m], gathered, s);
         if (m + PostAhead < MailLines) __builtin_prefetch(&box.line[parity][m + PostAhead], 1);
       };
       if (hasLeft && x + 1 <= rows) post(me.toLeft, toLeftLine, me.first, x + 1);
@@ -241,159 +185,7 @@ void RunStrip(Job& job, int k) {
     std::copy(&cell(c, 1), &cell(c, LastRow) + 1, &job.grid->Cells[c][1]);
 }
 
-// The processors this process may run on (a strip whose thread waits for a
-// processor stalls every strip after it).
-unsigned UsableProcessors() {
-#if defined(__linux__)
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
-#endif
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
-#if defined(__linux__)
-double Seconds(const timeval& t) {
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-}
-
-// This process's own part in the load average: the processors it kept busy,
-// averaged over time as the kernel averages the load of the last minute.
-class OwnLoad {
- public:
-  OwnLoad() { Sample(wall_, cpu_); }
-
-  double Now() {
-    std::lock_guard lock(mutex_);
-    double wall, cpu;
-    Sample(wall, cpu);
-    if (wall > wall_) {
-      const double keep = std::exp(-(wall - wall_) / 60);
-      average_ = average_ * keep + (cpu - cpu_) / (wall - wall_) * (1 - keep);
-      wall_ = wall;
-      cpu_ = cpu;
-    }
-    return average_;
-  }
-
- private:
-  static void Sample(double& wall, double& cpu) {
-    wall = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
-    cpu = Seconds(use.ru_utime) + Seconds(use.ru_stime);
-  }
-
-  std::mutex mutex_;
-  double wall_ = 0, cpu_ = 0, average_ = 0;
-};
-
-OwnLoad ownLoad;  // from the start of the program
-#endif
-
-#if defined(__linux__)
-// The load average of the last minute and the number of threads running at
-// this moment, from the kernel's account of them.
-bool ReadLoad(double& minute, int& running) {
-  char text[128];
-  std::FILE* file = std::fopen("/proc/loadavg", "r");
-  if (!file) return false;
-  const std::size_t size = std::fread(text, 1, sizeof text - 1, file);
-  std::fclose(file);
-  const char *at = text, *end = text + size;
-  // "0.52 0.58 0.59 3/312 4567": the first figure, then after the third
-  // blank the running threads.
-  if (std::from_chars(at, end, minute).ec != std::errc()) return false;
-  for (int blanks = 0; blanks < 3; ++at) {
-    if (at == end) return false;
-    if (*at == ' ') ++blanks;
-  }
-  return std::from_chars(at, end, running).ec == std::errc();
-}
-#endif
-
-// The usable processors less those that other processes keep busy: by the
-// load average of the last minute, or by the threads running right now when
-// more are (it lags behind a burst). A strip whose thread has to share a
-// processor holds up all the others, so on a busy machine fewer strips finish
-// sooner.
-unsigned ProcessorsFree() {
-  const unsigned usable = UsableProcessors();
-#if defined(__linux__)
-  double minute;
-  int running;
-  if (!ReadLoad(minute, running) || !(minute >= 0)) return usable;
-  // The caller is running; the load spreads over all processors, also those
-  // this process may not use.
-  const double others = std::max(minute - ownLoad.Now(), running - 1.0);
-  const double online = std::max(usable, std::thread::hardware_concurrency());
-  const double busy = std::floor(std::max(0.0, others) * usable / online);
-  return busy >= usable ? 1 : usable - static_cast<unsigned>(busy);
-#else
-  return usable;
-#endif
-}
-
 }  // namespace
-
-// The workers sleep each on a word of its own, so a solve wakes just the
-// ones it needs. There are never fewer than the last solve needed.
-struct FieldSolver::Pool {
-  ~Pool() {
-    stopping.store(true, std::memory_order_relaxed);
-    for (std::size_t w = 0; w < threads.size(); ++w) Wake(static_cast<int>(w) + 1);
-    for (auto& t : threads) t.join();
-  }
-
-  // Starts workers up to the given number; returns how many of them there
-  // are.
-  unsigned Grow(unsigned workers) {
-    try {
-      while (threads.size() < workers) {
-        const int strip = static_cast<int>(threads.size()) + 1;
-        threads.emplace_back([this, strip] { Work(strip); });
-      }
-    } catch (const std::system_error&) {
-      // no more threads to be had: do with those there are
-    }
-    return std::min(workers, static_cast<unsigned>(threads.size()));
-  }
-
-  // The calling thread runs strip 0; the workers the others.
-  void Run(Job& j) {
-    job = &j;
-    pending.store(j.strips - 1, std::memory_order_relaxed);
-    for (int k = 1; k < j.strips; ++k) Wake(k);
-    RunStrip(j, 0);
-    for (int left; (left = pending.load(std::memory_order_acquire)) != 0;) pending.wait(left);
-  }
-
- private:
-  struct alignas(64) Slot {
-    std::atomic<std::uint32_t> calls{0};
-  };
-
-  void Wake(int strip) {
-    slot[strip].calls.fetch_add(1, std::memory_order_release);
-    slot[strip].calls.notify_one();
-  }
-
-  void Work(int strip) {
-    for (std::uint32_t seen = 0;;) {
-      slot[strip].calls.wait(seen, std::memory_order_acquire);
-      seen = slot[strip].calls.load(std::memory_order_acquire);
-      if (stopping.load(std::memory_order_relaxed)) return;
-      WriteFpuControl(job->fpuControl);
-      RunStrip(*job, strip);
-      if (pending.fetch_sub(1, std::memory_order_acq_rel) == 1) pending.notify_one();
-    }
-  }
-
-  Slot slot[MaxThreads];
-  std::vector<std::thread> threads;  // the worker for strip k is threads[k - 1]
-  std::atomic<int> pending{0};       // workers still on the job
-  std::atomic<bool> stopping{false};
-  Job* job = nullptr;
-};
 
 FieldSolver::FieldSolver(unsigned threads) { SetThreads(threads); }
 
@@ -406,7 +198,7 @@ unsigned FieldSolver::Processors() { return std::min(UsableProcessors(), MaxThre
 void FieldSolver::Solve(PotentialGrid& grid, double cathode, double anode) {
   unsigned strips = threads_ ? threads_ : std::min(ProcessorsFree(), MaxThreads);
   if (strips > 1) {
-    if (!pool_) pool_ = std::make_unique<Pool>();
+    if (!pool_) pool_ = std::make_unique<WorkerPool>(MaxThreads - 1);
     strips = pool_->Grow(strips - 1) + 1;
   }
   lastThreads_ = strips;
@@ -418,7 +210,6 @@ void FieldSolver::Solve(PotentialGrid& grid, double cathode, double anode) {
   auto job = std::make_unique<Job>();
   job->grid = &grid;
   job->strips = static_cast<int>(strips);
-  job->fpuControl = ReadFpuControl();
   job->electrodes = &Electrodes();
   for (int c = 0; c < Columns; ++c)
     for (int j = 0; j <= FloorRows; ++j) job->reset[c][j] = grid.Cells[c][j];
@@ -441,7 +232,7 @@ void FieldSolver::Solve(PotentialGrid& grid, double cathode, double anode) {
   if (strips == 1)
     RunStrip(*job, 0);
   else
-    pool_->Run(*job);
+    pool_->Run(strips, [&job](int k) { RunStrip(*job, k); });
 }
 
 }  // namespace quelmar

@@ -13,14 +13,15 @@
 // exactly the values the straightforward loop gives it, so the result
 // depends neither on the number of threads nor on timing.
 //
-// The worker threads belong to the solver: created on the first solve that
-// needs them, asleep between solves, joined on destruction. The calling
-// thread does the first strip itself. One solve at a time.
+// The worker threads belong to the solver (a WorkerPool): created on the
+// first solve that needs them, asleep between solves, joined on destruction.
+// The calling thread does the first strip itself. One solve at a time.
 #include <memory>
 
 namespace quelmar {
 
 struct PotentialGrid;
+class WorkerPool;
 
 class FieldSolver {
  public:
@@ -48,10 +49,9 @@ class FieldSolver {
   void Solve(PotentialGrid& grid, double cathode, double anode);
 
  private:
-  struct Pool;
   unsigned threads_ = 0;
   unsigned lastThreads_ = 0;
-  std::unique_ptr<Pool> pool_;
+  std::unique_ptr<WorkerPool> pool_;
 };
 
 }  // namespace quelmar
