@@ -14,21 +14,25 @@ namespace quelmar {
 
 namespace {
 
-constexpr int Sweeps = 1000;
 constexpr int Stride = PotentialGrid::Rows;  // one column of a grid in memory
 constexpr int Columns = PotentialGrid::Columns;
 constexpr int FirstColumn = 1, LastColumn = Columns - 2;  // the columns a sweep rewrites
 constexpr int LastRow = PotentialGrid::Rows - 2;          // the last row a sweep rewrites
 
-// Rows 95 to 99 lie inside the top plate. Their new values are read only by
-// each other within a sweep (row 94 reads row 95 before the sweep reaches it)
-// and are reset before the next sweep, so only the last sweep needs them.
-constexpr int TopPlateRow = 95;
-// Rows 1 to 5 hold the floor electrodes, whose points a sweep rewrites and
-// the next sweep must find reset.
-constexpr int FloorRows = 5;
+// The rows of the top plate lie inside it. Their new values are read only by
+// each other within a sweep (the row below reads the plate's first row
+// before the sweep reaches it) and are reset before the next sweep, so only
+// the last sweep needs them. That holds because the plate spans every column
+// and reaches the grid's top.
+constexpr int TopPlateRow = TopPlateCells.j0 - PotentialGrid::JMin;
+static_assert(TopPlateCells.i0 == PotentialGrid::IMin && TopPlateCells.i1 == PotentialGrid::IMax &&
+              TopPlateCells.j1 == PotentialGrid::JMax);
+// Rows 1 to FloorRows hold the floor electrodes, whose points a sweep
+// rewrites and the next sweep must find reset.
+constexpr int FloorRows =
+    std::max({CathodeCells.j1, AnodeCells.j1, LeftFloorPlateCells.j1}) - PotentialGrid::JMin;
 
-constexpr int RowsOf(int sweep) { return sweep + 1 < Sweeps ? TopPlateRow - 1 : LastRow; }
+constexpr int RowsOf(int sweep) { return sweep + 1 < FieldSweeps ? TopPlateRow - 1 : LastRow; }
 
 // The electrode points of the floor rows: those the resets write, found once
 // by resetting a grid of ones.
@@ -124,7 +128,7 @@ void RunStrip(Job& job, int k) {
     std::copy(std::begin(job.grid->Cells[c]), std::end(job.grid->Cells[c]), &cell(c, 0));
 
   double toLeftLine[LineRows] = {}, toRightLine[LineRows] = {};
-  for (int s = 0; s < Sweeps; ++s) {
+  for (int s = 0; s < FieldSweeps; ++s) {
     const int rows = RowsOf(s);
     const int diagonals = width + rows - 1;
     const int rightRows = s > 0 ? std::min(rows, RowsOf(s - 1)) : 0;  // above: top plate, 0
@@ -172,7 +176,7 @@ void RunStrip(Job& job, int k) {
       // more in this sweep (their readers, the right and the upper
       // neighbour, lie on diagonal x), so the electrode points among them
       // get their electrode value back for the next sweep.
-      if (s + 1 < Sweeps && x >= 1 && x <= width + FloorRows) {
+      if (s + 1 < FieldSweeps && x >= 1 && x <= width + FloorRows) {
         for (int j = 1; j <= FloorRows; ++j) {
           const int c = me.first + x - j;
           if (c >= me.first && c <= me.last && electrode[c][j]) cell(c, j) = job.reset[c][j];

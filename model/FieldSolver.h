@@ -1,5 +1,5 @@
 #pragma once
-// The fast field solver: the same 1000 in-place relaxation sweeps as
+// The fast field solver: the same in-place relaxation sweeps as
 // SolveFieldReference, giving the same grid bit for bit, but scheduled for
 // speed.
 //
@@ -45,7 +45,7 @@ class FieldSolver {
   // The processors this process may use (at most MaxThreads).
   static unsigned Processors();
 
-  // The grid after the 1000 sweeps of SolveFieldReference (cathode, anode).
+  // The grid after the sweeps of SolveFieldReference (cathode, anode).
   void Solve(PotentialGrid& grid, double cathode, double anode);
 
  private:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -31,6 +32,41 @@ TEST(Field, ScaleIs255OverTheLargerMagnitude) {
   const double inf = std::numeric_limits<double>::infinity();
   for (const Case& c : {Case{-1, 20, 12.75}, Case{-30, 20, 8.5}, Case{20, -20, 12.75}, Case{0, 0, inf}})
     EXPECT_EQ(ColourScale(c.cathode, c.anode), c.scale) << c.cathode << ", " << c.anode;
+}
+
+// The electrodes are the grid points under the apparatus's boxes, and the
+// resets before a sweep write exactly those and the rectangle's outline.
+TEST(Field, ElectrodesAreTheGridPointsUnderTheirBoxes) {
+  struct Region {
+    const char* name;
+    GridCells cells;
+    int i0, i1, j0, j1;
+  };
+  const Region regions[] = {{"cathode", CathodeCells, -5, 5, 0, 5},
+                            {"anode", AnodeCells, 30, 100, 0, 5},
+                            {"top plate", TopPlateCells, -100, 100, 95, 100},
+                            {"left floor plate", LeftFloorPlateCells, -100, -30, 0, 5},
+                            {"grid", GridArea, -100, 100, 0, 100}};
+  for (const Region& r : regions) {
+    EXPECT_EQ(r.cells.i0, r.i0) << r.name;
+    EXPECT_EQ(r.cells.i1, r.i1) << r.name;
+    EXPECT_EQ(r.cells.j0, r.j0) << r.name;
+    EXPECT_EQ(r.cells.j1, r.j1) << r.name;
+  }
+
+  auto grid = std::make_unique<PotentialGrid>();
+  for (auto& column : grid->Cells) std::fill(std::begin(column), std::end(column), 7.0);
+  ApplyElectrodes(*grid, -3, 11);
+  const auto within = [](int v, int lo, int hi) { return lo <= v && v <= hi; };
+  for (int i = -100; i <= 100; ++i)
+    for (int j = 0; j <= 100; ++j) {
+      double want = 7;
+      if (within(i, -5, 5) && within(j, 0, 5)) want = -3;
+      if (within(i, 30, 100) && within(j, 0, 5)) want = 11;
+      if (within(j, 95, 100) || (within(i, -100, -30) && within(j, 0, 5))) want = 0;
+      if (i == -100 || i == 100 || j == 0 || j == 100) want = 0;
+      ASSERT_EQ((*grid)(i, j), want) << i << ", " << j;
+    }
 }
 
 TEST(Field, AnodeRowsAreAveragedWithTheEarthedFloorByTheLastSweep) {
