@@ -18,7 +18,7 @@ struct Box {
 namespace apparatus {
 
 // The box itself, edged by the corner posts: x from -10 to 10, y from 0 to
-// 10, z from -2 to 2. It is open: its walls are where electrons turn back.
+// 10, z from -2 to 2. Its walls turn the electrons back.
 inline constexpr Box Enclosure{-10, 0, -2, 20, 10, 4};
 
 inline constexpr Box LeftFloorPlate{-10, 0, -2, 7, 0.5f, 4};  // earthed
