@@ -1,3 +1,7 @@
+// The potential field: the electrode regions, the solved grid's values and
+// scale, the colour map, and the fast solver, which must leave exactly the
+// grid of the straightforward loop whatever the voltages and however many
+// threads share the work.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,11 +9,16 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "ElectronsListClass.h"
+#include "FieldSolver.h"
 #include "RecordingCanvas.h"
+#include "tests/support/Grids.h"
 
 using namespace quelmar;
+using quelmar::test::FirstDifference;
+using quelmar::test::SameGrid;
 
 namespace {
 
@@ -110,7 +119,7 @@ TEST(Field, SolvingStartsFromZeroEachTime) {
   auto list = std::make_unique<ElectronsList>();
   list->SolveField(5, 100);
   list->SolveField(-1, 20);
-  EXPECT_EQ(std::memcmp(&list->Potential, &DefaultField().Potential, sizeof(PotentialGrid)), 0);
+  EXPECT_TRUE(SameGrid(list->Potential, DefaultField().Potential));
   EXPECT_EQ(list->Scale, 12.75);
 }
 
@@ -166,3 +175,47 @@ TEST(Field, MapIsOneQuadBatchOfColouredCornersBehindTheApparatus) {
   EXPECT_GT(cathode.c, 1);
   EXPECT_NEAR(cathode.c, -DefaultField().Potential(0, 1) * 12.75, 1e-3);
 }
+
+namespace {
+
+struct Voltages {
+  const char* name;
+  double cathode, anode;
+};
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+class FieldSolverTest : public ::testing::TestWithParam<Voltages> {};
+
+TEST_P(FieldSolverTest, GivesTheReferenceGridOnAnyNumberOfThreads) {
+  const Voltages v = GetParam();
+  auto want = std::make_unique<PotentialGrid>();
+  SolveFieldReference(*want, v.cathode, v.anode);
+
+  // One container throughout, so that its threads serve solves of every
+  // size: MaxThreads first starts them all (and gives the narrowest strips),
+  // 3 gives strips of unequal width, 0 lets the solver choose.
+  auto list = std::make_unique<ElectronsList>();
+  for (unsigned threads : {FieldSolver::MaxThreads, 1u, 2u, 3u, FieldSolver::Processors(), 0u}) {
+    SCOPED_TRACE("threads: " + std::to_string(threads));
+    list->Solver.SetThreads(threads);
+    // A solve before, with other voltages, leaves nothing behind for the next.
+    list->SolveField(7, -3);
+    list->SolveField(v.cathode, v.anode);
+    EXPECT_TRUE(SameGrid(list->Potential, *want)) << FirstDifference(list->Potential, *want);
+    if (threads != 0) {
+      EXPECT_EQ(list->Solver.LastThreads(), threads);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Voltages, FieldSolverTest,
+    ::testing::Values(Voltages{"Defaults", -1, 20}, Voltages{"StrongCathode", -30, 20},
+                      Voltages{"Reversed", 20, -20}, Voltages{"Zero", 0, 0},
+                      Voltages{"NegativeZero", -0.0, -0.0}, Voltages{"HighAnode", 5, 100},
+                      Voltages{"InfiniteCathode", Inf, 20}, Voltages{"OppositeInfinities", Inf, -Inf},
+                      Voltages{"NaNCathode", std::nan(""), 1}, Voltages{"Huge", 1e308, 1e308}),
+    [](const ::testing::TestParamInfo<Voltages>& info) { return std::string(info.param.name); });
+
+}  // namespace
