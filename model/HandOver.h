@@ -34,10 +34,17 @@ inline void Post(HandOverLine& line, const double* values, int round) {
   line.rounds.store(static_cast<std::uint32_t>(round + 1), std::memory_order_release);
 }
 
-// Waits until the line holds the values of the given round.
-inline void Await(const HandOverLine& line, int round) {
+// Waits until the line holds the values of the given round, or until
+// giveUp(), asked now and then while waiting, says to stop; true if the
+// values are in.
+template <typename GiveUp>
+bool Await(const HandOverLine& line, int round, GiveUp giveUp) {
   const auto wanted = static_cast<std::uint32_t>(round + 1);
-  for (unsigned r = 0; line.rounds.load(std::memory_order_acquire) < wanted; ++r) BackOff(r);
+  for (unsigned r = 0; line.rounds.load(std::memory_order_acquire) < wanted; ++r) {
+    BackOff(r);
+    if (r % 64 == 63 && giveUp()) return false;
+  }
+  return true;
 }
 
 }  // namespace quelmar

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "ElectronsListClass.h"
 #include "FieldSolver.h"
@@ -219,3 +221,49 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Voltages>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// An automatic solve may time its first sweeps alone, share the next ones
+// and fall back to one thread when sharing falls behind. Wherever a stretch
+// ends, planned or cut short by the pace (with no patience at once; with a
+// little, wherever the time runs out), the grid is the reference's.
+TEST(FieldSolver, SolvesInStretchesGiveTheReferenceGrid) {
+  using std::chrono::microseconds, std::chrono::milliseconds;
+  constexpr auto Never = std::chrono::hours(1);
+  struct Case {
+    unsigned threads;
+    int alone, sharedLast;
+    std::chrono::nanoseconds patience;
+  };
+  const Case cases[] = {
+      {2, 0, 0, Never},
+      {3, 1, 1, Never},
+      {4, 10, 500, Never},
+      {2, 0, 997, Never},
+      {5, 0, 998, Never},
+      {3, 999, 999, Never},
+      {7, 10, 999, microseconds(0)},
+      {2, 0, 999, microseconds(0)},
+      {4, 10, 999, microseconds(300)},
+      {3, 0, 999, milliseconds(2)},
+      {FieldSolver::MaxThreads, 0, 999, milliseconds(1)},
+  };
+  for (const auto& [cathode, anode] : {std::pair{-1.0, 20.0}, std::pair{5.0, 100.0}}) {
+    auto want = std::make_unique<PotentialGrid>();
+    SolveFieldReference(*want, cathode, anode);
+    FieldSolver solver;
+    auto grid = std::make_unique<PotentialGrid>();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.threads) + " threads, " + std::to_string(c.alone) + " alone, shared to " +
+                   std::to_string(c.sharedLast) + ", patience " + std::to_string(c.patience.count()) + " ns");
+      solver.SolveInStretchesForTesting(*grid, cathode, anode, c.threads, c.alone, c.sharedLast, c.patience);
+      EXPECT_TRUE(SameGrid(*grid, *want)) << FirstDifference(*grid, *want);
+      EXPECT_EQ(solver.LastThreads(), c.threads);
+      if (c.patience == std::chrono::nanoseconds::zero()) {
+        EXPECT_TRUE(solver.LastFellBack());
+      }
+      if (c.patience == Never) {
+        EXPECT_FALSE(solver.LastFellBack());
+      }
+    }
+  }
+}
