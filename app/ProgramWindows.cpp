@@ -1,23 +1,50 @@
 #include "app/ProgramWindows.h"
 
+#include <QCheckBox>
+#include <QSlider>
+
+#include "app/Arrangement.h"
 #include "panel/Unit2.h"
 #include "panel/Unit3.h"
 #include "view/Unit1.h"
 
 namespace quelmar {
 
+namespace {
+ViewControls ReadPanel(const TfrmOptions& p) {
+  ViewControls v;
+  v.PlaneXY = p.CheckBox1->isChecked();
+  v.PlaneYZ = p.CheckBox2->isChecked();
+  v.PlaneXZ = p.CheckBox3->isChecked();
+  v.AxisX = p.CheckBox4->isChecked();
+  v.AxisY = p.CheckBox5->isChecked();
+  v.AxisZ = p.CheckBox6->isChecked();
+  v.Distance = p.TrackBar1->value();
+  v.Rotate = p.CheckBox7->isChecked();
+  v.Potentials = p.CheckBox8->isChecked();
+  return v;
+}
+}  // namespace
+
 ProgramWindows::ProgramWindows() {
   // The main window's creation handler runs here and must not reach the
   // panel or the about window: neither exists yet.
   form1_ = std::make_unique<TForm1>();
   Form1 = form1_.get();
-  options_ = std::make_unique<TfrmOptions>();
+  options_ = std::make_unique<TfrmOptions>(*form1_->Simulation, form1_->Running, form1_.get());
   frmOptions = options_.get();
   about_ = std::make_unique<TfrmAbout>();
   frmAbout = about_.get();
+
+  // Each frame reads the panel's controls; each show arranges the screen.
+  form1_->ReadViewControls = [panel = options_.get()] { return ReadPanel(*panel); };
+  QObject::connect(form1_.get(), &TForm1::Shown, form1_.get(),
+                   [this] { ArrangeWindows(*form1_, *options_, *about_); });
 }
 
 ProgramWindows::~ProgramWindows() {
+  // The main window goes last and reads the panel no more once it is gone.
+  form1_->ReadViewControls = [] { return ViewControls{}; };
   frmAbout = nullptr;
   about_.reset();
   frmOptions = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // The program's three windows, created in a fixed order (main window, panel,
-// about window) and destroyed in the reverse order. While they exist the
-// program-wide references Form1, frmOptions and frmAbout point at them.
+// about window), wired to each other and destroyed in the reverse order.
+// While they exist the program-wide references Form1, frmOptions and
+// frmAbout point at them. This is the one place that knows all three.
 #include <memory>
 
 class TForm1;

@@ -20,6 +20,7 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "The package also carries quelmar-trace, which runs the same simulation"
   "without a window from a script and prints its exact state.")
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianStrip.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")

@@ -5,7 +5,7 @@
 include(GNUInstallDirs)
 
 set(QUELMAR_APP_ID org.example.Quelmar)
-set(QUELMAR_RELEASE_DATE 2026-12-22)
+set(QUELMAR_RELEASE_DATE 2026-12-23)
 set(QUELMAR_ICON_SIZES 16 32 48 64 128 256)
 set(QUELMAR_ICON_DIR ${PROJECT_SOURCE_DIR}/resources/icons)
 
@@ -33,4 +33,5 @@ endforeach()
 install(FILES ${QUELMAR_ICON_DIR}/quelmar.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${QUELMAR_APP_ID}.svg)
 
+include(${CMAKE_CURRENT_LIST_DIR}/Documents.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/DebianPackage.cmake)

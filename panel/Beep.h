@@ -5,7 +5,7 @@ namespace quelmar {
 
 void DefaultBeep();
 
-// How many times DefaultBeep has sounded in this run.
+// For tests only: how many times DefaultBeep has sounded in this run.
 int BeepCount();
 
 }  // namespace quelmar

@@ -1,14 +1,14 @@
 #pragma once
 // A voltage field whose text is not a number. Raised by the start button and
-// shown by the application's error handler; the message is UTF-8.
-#include <stdexcept>
-#include <string>
+// shown by the error box; the message is UTF-8 and quotes the field's text
+// whole, NUL characters included.
+#include "ui/TextError.h"
 
 namespace quelmar {
 
-class ConvertError : public std::runtime_error {
+class ConvertError : public TextError {
  public:
-  using std::runtime_error::runtime_error;
+  using TextError::TextError;
 };
 
 }  // namespace quelmar

@@ -16,13 +16,13 @@
 #include "Beep.h"
 #include "ConvertError.h"
 #include "DecimalSeparator.h"
-#include "DesignScale.h"
+#include "ElectronsListClass.h"
 #include "FloatText.h"
 #include "TypedCharacter.h"
 #include "Unit3.h"
 #include "VoltageKeys.h"
-#include "app/Application.h"
-#include "view/Unit1.h"
+#include "ui/DesignScale.h"
+#include "ui/ErrorBox.h"
 
 TfrmOptions* frmOptions = nullptr;
 
@@ -73,9 +73,12 @@ TLabeledEdit NewLabeledEdit(QWidget* parent, const char* name, const QString& la
 }
 }  // namespace
 
-TfrmOptions::TfrmOptions(QWidget* parent)
+TfrmOptions::TfrmOptions(quelmar::ElectronsList& simulation, bool& running, QWindow* errorBoxOwner,
+                         QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint),
+      Simulation(simulation),
+      Running(running) {
   setObjectName(QStringLiteral("frmOptions"));
   setWindowTitle(QStringLiteral("Настройки"));
 
@@ -130,7 +133,7 @@ TfrmOptions::TfrmOptions(QWidget* parent)
   quelmar::ScaleToScreen(*this, PanelDesign);
 
   connect(TrackBar1, &QSlider::valueChanged, this, &TfrmOptions::TrackBar1Change);
-  connect(Button1, &QPushButton::clicked, this, quelmar::Guarded([this] { Button1Click(); }));
+  connect(Button1, &QPushButton::clicked, this, quelmar::Guarded(errorBoxOwner, [this] { Button1Click(); }));
   connect(Button2, &QPushButton::clicked, this, &TfrmOptions::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TfrmOptions::Button3Click);
   connect(Button4, &QPushButton::clicked, this, &TfrmOptions::Button4Click);
@@ -164,16 +167,16 @@ void TfrmOptions::Button1Click() {
   const double cathode = ParseVoltage(*LabeledEdit1.Edit);
   const double anode = ParseVoltage(*LabeledEdit2.Edit);
   // Electrons already in flight stay and go on in the new field.
-  Form1->Simulation->SolveField(cathode, anode);
-  Form1->Running = true;
+  Simulation.SolveField(cathode, anode);
+  Running = true;
 }
 
-void TfrmOptions::Button2Click() { Form1->Running = false; }
+void TfrmOptions::Button2Click() { Running = false; }
 
 void TfrmOptions::Button3Click() {
   // The grid and the colour scale stay for the next start to overwrite.
-  Form1->Simulation->Clear();
-  Form1->Running = false;
+  Simulation.Clear();
+  Running = false;
 }
 
 void TfrmOptions::Button4Click() {

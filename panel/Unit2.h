@@ -3,12 +3,17 @@
 // voltages, start, pause and stop, and the about button.
 #include <QWidget>
 
+namespace quelmar {
+class ElectronsList;
+}  // namespace quelmar
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
+class QWindow;
 
 // A one-line edit with its label above it; both are children of the edit's
 // group box.
@@ -20,13 +25,20 @@ struct TLabeledEdit {
 class TfrmOptions : public QWidget {
   Q_OBJECT
  public:
-  explicit TfrmOptions(QWidget* parent = nullptr);
+  // Start, pause and stop act on simulation and running (the main window's
+  // container and its Running); the start button's error box belongs to
+  // errorBoxOwner. App hands them over, and they outlive the panel.
+  TfrmOptions(quelmar::ElectronsList& simulation, bool& running, QWindow* errorBoxOwner,
+              QWidget* parent = nullptr);
 
   QGroupBox *GroupBox1, *GroupBox2, *GroupBox3, *GroupBox4, *GroupBox5, *GroupBox6, *GroupBox7;
   QCheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4, *CheckBox5, *CheckBox6, *CheckBox7, *CheckBox8;
   QSlider* TrackBar1;  // horizontal, 0 to 100
   QPushButton *Button1, *Button2, *Button3, *Button4;
   TLabeledEdit LabeledEdit1, LabeledEdit2;
+
+  quelmar::ElectronsList& Simulation;
+  bool& Running;
 
   // Handlers.
   void TrackBar1Change();

@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "DesignScale.h"
+#include "ui/DesignScale.h"
 
 TfrmAbout* frmAbout = nullptr;
 

@@ -10,6 +10,9 @@ packages=(
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
   dpkg-dev desktop-file-utils appstream clang-format-14
   clang libclang-rt-14-dev
+  lintian
+  groff-base mandoc
+  gnuplot-nox
 )
 packages+=(${QUELMAR_EXTRA_PACKAGES:-})
 

@@ -21,7 +21,7 @@ command -v "$clang_format" >/dev/null || {
 }
 
 dirs=()
-for d in app view panel model tools tests bench fuzz; do
+for d in app ui view panel model tools tests bench fuzz; do
   [ -d "$d" ] && dirs+=("$d")
 done
 mapfile -t files < <(find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort)

@@ -21,13 +21,14 @@ class PotentialMap {
   // bit for bit, the one they were built from (so a single cell written
   // directly counts too).
   //
-  // The arrays hold the same quads with the same vertices and colours in
-  // the same order, one batch, which the rasteriser fills identically as
-  // long as no quad needs clipping. Once part of the map leaves the view
-  // volume, Mesa's software rasteriser splits the quads of each batch that
+  // The arrays hold the quads that DrawPotentials emits, with their
+  // vertices and colours in the same order, as one batch; the rasteriser
+  // fills them pixel for pixel as it fills the immediate-mode quads while no
+  // quad needs clipping. Once part of the map leaves the view volume, Mesa's
+  // software rasteriser splits the quads of each immediate-mode batch that
   // needs clipping along the other diagonal, and which batches those are
-  // depends on where its immediate-mode buffer happened to be cut; there the
-  // map is left to the model's immediate-mode drawing, as before.
+  // depends on where its immediate-mode buffer was cut; then Draw leaves the
+  // map to DrawPotentials through a GLCanvas.
   void Draw(const ElectronsList& list);
 
   // Whether the last Draw drew from the arrays.

@@ -9,40 +9,16 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QOpenGLContext>
-#include <QScreen>
 #include <QSurfaceFormat>
-#include <QWidget>
 
 #include "Extended.h"
-#include "app/OwnedBox.h"
-#include "panel/DesignScale.h"
-#include "panel/Unit2.h"
-#include "panel/Unit3.h"
+#include "ui/DesignScale.h"
+#include "ui/OwnedBox.h"
 #include "view/GLCanvas.h"
-#include "view/HeapReuse.h"
 #include "view/Projection.h"
 #include "view/Scene.h"
-#include "view/ViewControls.h"
 
 TForm1* Form1 = nullptr;
-
-namespace {
-
-// Window bounds include the frame; Qt sizes the client area, so the frame's
-// margins (where the window system has told them) come off the size.
-void SetOuterBounds(QWindow& w, const QRect& r) {
-  const QMargins m = w.frameMargins();
-  w.setFramePosition(r.topLeft());
-  w.resize(r.width() - m.left() - m.right(), r.height() - m.top() - m.bottom());
-}
-
-void SetOuterBounds(QWidget& w, const QRect& r) {
-  const QSize frame = w.frameGeometry().size() - w.size();
-  w.move(r.topLeft());
-  w.resize(r.size() - frame);
-}
-
-}  // namespace
 
 double NextAngle(double angle, bool rotate) {
   // Like the simulation, camera sums are evaluated in Ext and stored as double.
@@ -51,23 +27,19 @@ double NextAngle(double angle, bool rotate) {
 }
 
 TForm1::TForm1() {
+  // The container first; the camera and the drags start as the members say.
   Simulation = std::make_unique<quelmar::ElectronsList>();
-  Running = false;
-  Angle = -30;
-  PanDrag = false;
-  RotateDrag = false;
-  PanX = 0;
-  PanY = -5;
-  for (float& e : Emission) e = 0.1f;
 
   setTitle(QStringLiteral("Моделирование движения Quelmar - Designed by Dorvaine"));
   setFlag(Qt::WindowStaysOnTopHint);
   setCursor(Qt::SizeAllCursor);
-  SetOuterBounds(*this, QRect(221, 135, 696, 480));
+  // The designed bounds, frame included; the window has no frame until it
+  // is shown, and then app arranges the screen.
+  setFramePosition(QPoint(221, 135));
+  resize(696, 480);
   Font = QFont(QStringLiteral("MS Sans Serif"));
   Font.setPixelSize(quelmar::MulDiv(11, quelmar::ScreenPixelsPerInch(), 96));
 
-  quelmar::KeepFreedHeapForReuse();
   SetupPixelFormat();
   create();
   Context = std::make_unique<QOpenGLContext>();
@@ -105,18 +77,6 @@ void TForm1::SetupPixelFormat() {
 
 bool TForm1::MakeCurrent() { return handle() && Context && Context->makeCurrent(this); }
 
-void TForm1::ArrangeWindows() {
-  const QSize screenSize = QGuiApplication::primaryScreen()->geometry().size();
-  if (frmAbout) frmAbout->hide();
-  if (frmOptions) {
-    SetOuterBounds(*frmOptions, QRect(0, 0, 200, screenSize.height()));
-    frmOptions->show();
-  }
-  SetOuterBounds(*this, QRect(200, 0, screenSize.width() - 200, screenSize.height()));
-  raise();
-  requestActivate();
-}
-
 void TForm1::FormResize() {
   if (!MakeCurrent()) return;
   const QSize pixels = size() * devicePixelRatio();
@@ -125,7 +85,7 @@ void TForm1::FormResize() {
 
 void TForm1::DrawFrame() {
   ++FrameCount;
-  const quelmar::ViewControls view = quelmar::ReadViewControls();
+  const quelmar::ViewControls view = ReadViewControls();
   Angle = NextAngle(Angle, view.Rotate);
 
   // Steps and draws the swarm; whether the potential map is to follow.
@@ -169,7 +129,7 @@ void TForm1::Present() {
 
 void TForm1::showEvent(QShowEvent* event) {
   QWindow::showEvent(event);
-  ArrangeWindows();
+  emit Shown();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -182,7 +142,7 @@ void TForm1::exposeEvent(QExposeEvent*) {
   // again, and the potential map, which drawing does not change; the
   // simulation does not move.
   if (!isExposed() || !MakeCurrent()) return;
-  const quelmar::ViewControls view = quelmar::ReadViewControls();
+  const quelmar::ViewControls view = ReadViewControls();
   DrawScene(view);
   if (Running && view.Potentials) Map.Draw(*Simulation);
   Present();

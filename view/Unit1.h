@@ -6,18 +6,16 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "ElectronsListClass.h"
+#include "view/Camera.h"
 #include "view/FrameCapture.h"
 #include "view/PotentialMap.h"
+#include "view/ViewControls.h"
 
 class QOpenGLContext;
-
-namespace quelmar {
-class Canvas;
-struct ViewControls;
-}  // namespace quelmar
 
 class TForm1 : public QWindow {
   Q_OBJECT
@@ -27,10 +25,6 @@ class TForm1 : public QWindow {
 
   // Timer1's handler: draws one frame and advances the simulation once.
   void DrawFrame();
-
-  // Runs each time the window is shown: the panel as a strip on the left of
-  // the screen, the view on the rest, the about window hidden.
-  void ArrangeWindows();
 
   // Handlers with the event's data, in client pixels.
   void FormMouseDown(Qt::MouseButton button, int x, int y);
@@ -42,27 +36,33 @@ class TForm1 : public QWindow {
   bool Running = false;
   std::unique_ptr<quelmar::ElectronsList> Simulation;
 
+  // Where each frame reads the view controls; app connects it to the panel.
+  // Until then every frame sees the controls' initial states.
+  std::function<quelmar::ViewControls()> ReadViewControls = [] { return quelmar::ViewControls{}; };
+
   // Camera state.
-  double Angle = -30, PanX = 0, PanY = -5;
+  double Angle = quelmar::InitialCamera.Angle, PanX = quelmar::InitialCamera.PanX,
+         PanY = quelmar::InitialCamera.PanY;
   bool RotateDrag = false, PanDrag = false;
   int LastX = 0, LastY = 0;
 
-  float Emission[4] = {0.1f, 0.1f, 0.1f, 0.1f};
+  float Emission[4] = {quelmar::MaterialEmission, quelmar::MaterialEmission, quelmar::MaterialEmission,
+                       quelmar::MaterialEmission};
   QTimer Timer1;
   QFont Font;
-
-  // Frames drawn by Timer1's handler since creation.
-  std::uint64_t FrameCount = 0;
-
-  // When set, each presented image is first read back into LastFrame.
-  bool CaptureFrames = false;
-  quelmar::FrameCapture LastFrame;
 
   // The potential map as the frame draws it, kept between frames.
   quelmar::PotentialMap Map;
 
+  // For tests and benchmarks only; the program never reads them.
+  std::uint64_t FrameCount = 0;     // frames drawn by Timer1's handler since creation
+  bool CaptureFrames = false;       // when set, each presented image is first read back
+  quelmar::FrameCapture LastFrame;  // into here
+
  signals:
-  // A frame has been handed to the window system.
+  // The window has been shown (again); app arranges the screen.
+  void Shown();
+  // A frame has been handed to the window system (for benchmarks).
   void Presented();
 
  protected:

@@ -1,6 +1,7 @@
 #pragma once
 // The nine panel controls that every frame reads: grids, axes, camera
-// distance, rotation and the potential map.
+// distance, rotation and the potential map. The initial values are the
+// controls' initial states.
 
 namespace quelmar {
 
@@ -11,9 +12,5 @@ struct ViewControls {
   bool Rotate = false;
   bool Potentials = false;
 };
-
-// The controls' current states; their initial states while there is no
-// panel.
-ViewControls ReadViewControls();
 
 }  // namespace quelmar

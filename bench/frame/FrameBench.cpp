@@ -29,6 +29,7 @@
 #include "RatioReporter.h"
 #include "StartUp.h"
 #include "app/Application.h"
+#include "app/HeapReuse.h"
 #include "app/ProgramWindows.h"
 #include "panel/Unit2.h"
 #include "view/GLCanvas.h"
@@ -184,6 +185,8 @@ int main(int argc, char** argv) {
   // One rasteriser thread, as the targets are stated for; set before the GL
   // driver loads.
   setenv("LP_NUM_THREADS", "1", 0);
+  // The program's heap settings, for its frames and the baselines alike.
+  quelmar::KeepFreedHeapForReuse();
 
   TakeOption(argc, argv, "--frames", FramesPerRun);
   TakeOption(argc, argv, "--starts", StartsPerRun);

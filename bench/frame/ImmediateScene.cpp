@@ -2,27 +2,31 @@
 
 #include <GL/gl.h>
 
+#include "view/Camera.h"
 #include "view/GLCanvas.h"
 #include "view/Projection.h"
 #include "view/Scene.h"
+#include "view/ViewControls.h"
 
 namespace quelmar::bench {
 
 void SetUpImmediateScene() {
-  static const float emission[4] = {0.1f, 0.1f, 0.1f, 0.1f};
+  static const float emission[4] = {MaterialEmission, MaterialEmission, MaterialEmission, MaterialEmission};
   SetFixedState(emission);
 }
 
 void ResizeImmediateScene(int width, int height) { SetProjection(width, height); }
 
 void DrawImmediateFrame(ElectronsList& simulation, bool potentials) {
+  const ViewControls view;  // every control at its initial state
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
-  glTranslatef(0, -5, -50);
-  glRotatef(-30, 0, 1, 0);
+  glTranslatef(static_cast<float>(InitialCamera.PanX), static_cast<float>(InitialCamera.PanY),
+               static_cast<float>(-view.Distance));
+  glRotatef(static_cast<float>(InitialCamera.Angle), 0, 1, 0);
   glDisable(GL_LIGHTING);
-  DrawPlanes(false, false, true);
-  DrawAxes(false, false, false);
+  DrawPlanes(view.PlaneXY, view.PlaneYZ, view.PlaneXZ);
+  DrawAxes(view.AxisX, view.AxisY, view.AxisZ);
   glEnable(GL_LIGHTING);
   DrawApparatus();
 

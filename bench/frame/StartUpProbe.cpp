@@ -2,10 +2,12 @@
 // first frame is on the screen.
 #include "FirstFrame.h"
 #include "app/Application.h"
+#include "app/HeapReuse.h"
 #include "app/ProgramWindows.h"
 #include "view/Unit1.h"
 
 int main(int argc, char** argv) {
+  quelmar::KeepFreedHeapForReuse();
   quelmar::Application app(argc, argv);
   quelmar::ProgramWindows windows;
   QObject::connect(Form1, &TForm1::Presented, [] { quelmar::bench::ReportFirstFrameOnScreen(*Form1); });

@@ -15,8 +15,8 @@
 
 #include "ElectronsListClass.h"
 #include "FieldSolver.h"
+#include "Grids.h"
 #include "RecordingCanvas.h"
-#include "tests/support/Grids.h"
 
 using namespace quelmar;
 using quelmar::test::FirstDifference;

@@ -1,5 +1,5 @@
 // Inputs at the edges, each with a defined answer: infinite voltages, texts
-// pasted past the key filter (letters, tabs, markup, thousands of digits),
+// pasted past the key filter (letters, tabs, markup, NULs, thousands of digits),
 // a main window collapsed to no height, and a start pressed many times in a
 // row.
 #include <QClipboard>
@@ -8,24 +8,19 @@
 #include <QPushButton>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "ElectronsListClass.h"
+#include "GuiTest.h"
 #include "HangGuard.h"
-#include "tests/view/GuiTest.h"
+
+using guitest::Anode;
+using guitest::Cathode;
+using guitest::SameGrid;
+using guitest::Sim;
+using guitest::Solved;
 
 namespace {
-
-bool SameGrid(const quelmar::PotentialGrid& a, const quelmar::PotentialGrid& b) {
-  return std::memcmp(a.Cells, b.Cells, sizeof a.Cells) == 0;
-}
-
-const quelmar::PotentialGrid& Solved(double cathode, double anode) {
-  static auto list = std::make_unique<quelmar::ElectronsList>();
-  list->SolveField(cathode, anode);
-  return list->Potential;
-}
 
 // Answers every message box that opens while it lives, and notes what the
 // boxes showed and how long after the guard's start each one was up.
@@ -56,8 +51,11 @@ class BoxGuard {
   QTimer poll_;
 };
 
+// The box's text for a field's text; a NUL in it shows as its mark.
 QString Message(const QString& text) {
-  return QStringLiteral("'%1' is not a valid floating point value.").arg(text);
+  QString shown = text;
+  shown.replace(QChar(u'\0'), QChar(u'\u2400'));
+  return QStringLiteral("'%1' is not a valid floating point value.").arg(shown);
 }
 
 }  // namespace
@@ -68,10 +66,6 @@ class BadInputTest : public QObject {
   // A box that took minutes to lay out would otherwise hold the test until
   // ctest's timeout.
   std::unique_ptr<monkey::HangGuard> guard;
-
-  quelmar::ElectronsList& Sim() { return *Form1->Simulation; }
-  QLineEdit& Cathode() { return *frmOptions->LabeledEdit1.Edit; }
-  QLineEdit& Anode() { return *frmOptions->LabeledEdit2.Edit; }
 
   void PasteInto(QLineEdit& field, const QString& text) {
     QGuiApplication::clipboard()->setText(text);
@@ -175,6 +169,10 @@ class BadInputTest : public QObject {
     QTest::newRow("bold markup") << "<b>1</b>" << false << 0.0;
     QTest::newRow("an entity") << "&lt;1" << false << 0.0;
     QTest::newRow("nested tables") << QStringLiteral("<table><tr><td>").repeated(40) << false << 0.0;
+    // A NUL would end a C string: the box still shows the whole text.
+    const QChar nul(u'\0');
+    QTest::newRow("NUL inside") << QStringLiteral("5.") + nul + QStringLiteral("5") << false << 0.0;
+    QTest::newRow("NUL first and last") << nul + QStringLiteral("12") + nul << false << 0.0;
   }
   void pastedText() {
     QFETCH(QString, text);
@@ -218,7 +216,7 @@ class BadInputTest : public QObject {
     QCOMPARE(f.Image.width(), f.Viewport[2]);
     QVERIFY(Sim().Count > 0);  // the simulation went on meanwhile
 
-    Form1->ArrangeWindows();
+    quelmar::ArrangeWindows(*Form1, *frmOptions, *frmAbout);
     QTRY_COMPARE(Form1->size(), QSize(824, 768));
     QTRY_COMPARE(guitest::Frame().Image.size(), QSize(824, 768) * Form1->devicePixelRatio());
   }

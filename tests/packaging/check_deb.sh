@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the .deb from a finished build folder, unpacks it into a scratch
-# folder, checks what it carries and starts the unpacked programs.
+# folder, checks what it carries and starts the unpacked programs. The .deb
+# stays in SCRATCH_DIR/out for lintian (lintian_deb.sh).
 # Usage: check_deb.sh BUILD_DIR SCRATCH_DIR VERSION APP_ID ICON_SIZE...
 set -euo pipefail
 build=$1 scratch=$2 version=$3 app_id=$4
@@ -64,6 +65,28 @@ icon=$(sed -n 's/^Icon=//p' "$desktop")
 [ -f "$share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "the entry's Icon=$icon is not shipped"
 appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
+grep -q "<project_license>MIT</project_license>" "$metainfo" || fail "the metainfo names no MIT licence"
+
+# The licence and the changelog where Debian looks for them, and a manual page
+# for every program. The compressed files carry neither a name nor a time
+# (gzip -n), so that two builds of the same tree give the same bytes.
+doc=$share/doc/quelmar
+[ -f "$doc/copyright" ] || fail "missing ${doc#"$root"}/copyright"
+grep -q '^License: Expat$' "$doc/copyright" || fail "the copyright file names no Expat (MIT) licence"
+changelog_version=$(gzip -dc "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version) || fail "no changelog.gz"
+[ "$changelog_version" = "$version" ] || fail "the changelog's newest entry is $changelog_version"
+gz_files=("$doc/changelog.gz")
+for program in "$usr"/bin/*; do
+  page=$share/man/man1/$(basename "$program").1.gz
+  [ -f "$page" ] || fail "no manual page ${page#"$root"}"
+  gz_files+=("$page")
+done
+for gz in "${gz_files[@]}"; do
+  # Header bytes: 3 the flags (8: a file name follows), 4 to 7 the time.
+  read -r -a header < <(od -An -tu1 -N8 "$gz")
+  [ $((header[3] & 8)) -eq 0 ] && [ "${header[*]:4:4}" = "0 0 0 0" ] ||
+    fail "${gz#"$root"} carries a file name or a time stamp"
+done
 
 # Installed programs must not look for libraries in the build tree.
 for program in "$usr"/bin/*; do

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "panel/DesignScale.h"
 #include "panel/Unit3.h"
+#include "ui/DesignScale.h"
 
 class AboutWindowTest : public QObject {
   Q_OBJECT

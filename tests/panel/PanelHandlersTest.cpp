@@ -9,35 +9,23 @@
 #include <QScreen>
 #include <QSlider>
 #include <QtTest>
-#include <cstring>
 
 #include "ElectronsListClass.h"
+#include "GuiTest.h"
 #include "panel/Beep.h"
 #include "panel/ConvertError.h"
 #include "panel/Unit2.h"
 #include "panel/Unit3.h"
-#include "tests/view/GuiTest.h"
 #include "view/Unit1.h"
 
-namespace {
-bool SameGrid(const quelmar::PotentialGrid& a, const quelmar::PotentialGrid& b) {
-  return std::memcmp(a.Cells, b.Cells, sizeof a.Cells) == 0;
-}
-
-// The grid that a start with these voltages must leave.
-const quelmar::PotentialGrid& Solved(double cathode, double anode) {
-  static auto list = std::make_unique<quelmar::ElectronsList>();
-  list->SolveField(cathode, anode);
-  return list->Potential;
-}
-}  // namespace
+using guitest::Anode;
+using guitest::Cathode;
+using guitest::SameGrid;
+using guitest::Sim;
+using guitest::Solved;
 
 class PanelHandlersTest : public QObject {
   Q_OBJECT
-
-  quelmar::ElectronsList& Sim() { return *Form1->Simulation; }
-  QLineEdit& Cathode() { return *frmOptions->LabeledEdit1.Edit; }
-  QLineEdit& Anode() { return *frmOptions->LabeledEdit2.Edit; }
 
   std::unique_ptr<quelmar::ProgramWindows> windows;
 

@@ -9,8 +9,9 @@
 #include <QSlider>
 #include <QtTest>
 
-#include "panel/DesignScale.h"
+#include "ElectronsListClass.h"
 #include "panel/Unit2.h"
+#include "ui/DesignScale.h"
 
 using quelmar::MulDiv;
 using quelmar::ScaleBounds;
@@ -18,6 +19,8 @@ using quelmar::ScaleBounds;
 class PanelLayoutTest : public QObject {
   Q_OBJECT
 
+  quelmar::ElectronsList simulation;
+  bool running = false;
   std::unique_ptr<TfrmOptions> panel;
   // The ratio the panel's children must have been scaled by on this screen.
   int m = 1, d = 1;
@@ -26,7 +29,7 @@ class PanelLayoutTest : public QObject {
 
  private slots:
   void initTestCase() {
-    panel = std::make_unique<TfrmOptions>();
+    panel = std::make_unique<TfrmOptions>(simulation, running, nullptr);
     const int ppi = quelmar::ScreenPixelsPerInch();
     if (ppi != 120) {
       m = QFontMetrics(panel->font()).height();

@@ -1,8 +1,7 @@
 #pragma once
 // What tests of the potential grid share: comparing grids bit for bit,
 // saying where two differ, and the grid that a solve with given voltages
-// leaves. Free of GoogleTest and Qt, so that every kind of test can use it
-// (include it as "tests/support/Grids.h").
+// leaves. Free of GoogleTest and Qt, so that every kind of test can use it.
 #include <cstring>
 #include <memory>
 #include <string>

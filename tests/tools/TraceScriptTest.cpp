@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "TraceScript.h"
 
+using quelmar::trace::IoError;
+using quelmar::trace::Options;
 using quelmar::trace::RunScript;
 
 namespace {
@@ -15,11 +18,24 @@ struct Result {
   std::string out, err;
 };
 
-Result RunText(const std::string& script, quelmar::trace::Limits limits = {}) {
-  std::istringstream in(script);
-  std::ostringstream out, err;
-  const int status = RunScript(in, out, err, limits);
-  return {status, out.str(), err.str()};
+Result RunText(const std::string& script, Options options = {}) {
+  quelmar::trace::StringSource in(script);
+  quelmar::trace::StringSink out;
+  std::ostringstream err;
+  const int status = RunScript(in, out, err, options);
+  return {status, out.Text(), err.str()};
+}
+
+Options FrameCap(std::uint64_t frames) {
+  Options options;
+  options.maxFramesPerCommand = frames;
+  return options;
+}
+
+Options StopOn(const std::atomic<int>& stop) {
+  Options options;
+  options.stop = &stop;
+  return options;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -76,35 +92,48 @@ TEST(Trace, EmptySlotsAreDashes) {
 }
 
 TEST(Trace, ScriptSyntax) {
-  // Blank lines, comments, tabs, runs of blanks and CR line ends are fine.
-  const Result r = RunText("\n# comment\n   \n\tframes \t 2\r\nstate\r\n");
+  // Blank lines, comments, tabs, runs of blanks and CR line ends are fine,
+  // and so is a last line without its line end.
+  const Result r = RunText("\n# comment\n   \n\r\n\tframes \t 2\r\nstate\r\nframes 1\nstate");
   ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(Lines(r.out)[0], "count 2");
+  const auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0], "count 2");
+  EXPECT_EQ(lines[3], "count 3");
 }
 
 TEST(Trace, ErrorsStopTheRunWithTheLineNumber) {
   struct Case {
     std::string script, out, err;
   };
+  const std::string longWord(100000, '7');
   const Case cases[] = {
       {"bogus\n", "", "line 1: unknown command 'bogus'"},
       {"state\n\nstate extra\nstate\n", "count 0\n", "line 3: 'state' takes 0 arguments"},
       {"solve 1\n", "", "line 1: 'solve' takes 2 arguments"},
       {"frames\n", "", "line 1: 'frames' takes 1 argument"},
+      {"track 1 2\n", "", "line 1: 'track' takes 1 argument"},
       {"frames -1\n", "", "line 1: '-1' is not a frame count"},
-      {"frames +3\n", "", "line 1: '+3' is not a frame count"},
+      {"track +3\n", "", "line 1: '+3' is not a frame count"},
       {"frames 1.5\n", "", "line 1: '1.5' is not a frame count"},
       {"frames 99999999999999999999999\n", "", "line 1: '99999999999999999999999' is not a frame count"},
       {"# x\nsolve 1- 2\n", "", "line 2: '1-' is not a valid floating point value"},
       {"solve -- 1-\n", "", "line 1: '--' is not a valid floating point value"},  // cathode first
       {"solve 1,5 2\n", "", "line 1: '1,5' is not a valid floating point value"},
       {"clear 1\n", "", "line 1: 'clear' takes 0 arguments"},
+      // Words are shown on one line, at most 40 characters of them.
+      {std::string("solve\0 1 2\n", 11), "", "line 1: unknown command 'solve\\0'"},
+      {"state\nsolve\x1b[2J\r\r\n", "count 0\n", "line 2: unknown command 'solve\\x1b[2J\\r'"},
+      {"frames " + longWord + "\n", "",
+       "line 1: '" + longWord.substr(0, 40) + "\u2026' is not a frame count"},
+      {"solve 1 " + longWord + "x\n", "",
+       "line 1: '" + longWord.substr(0, 40) + "\u2026' is not a valid floating point value"},
   };
   for (const Case& c : cases) {
     const Result r = RunText(c.script);
-    EXPECT_EQ(r.status, 2) << c.script;
-    EXPECT_EQ(r.out, c.out) << c.script;
-    EXPECT_EQ(r.err, "quelmar-trace: " + c.err + "\n") << c.script;
+    EXPECT_EQ(r.status, 2) << c.script.substr(0, 60);
+    EXPECT_EQ(r.out, c.out) << c.script.substr(0, 60);
+    EXPECT_EQ(r.err, "quelmar-trace: " + c.err + "\n") << c.script.substr(0, 60);
   }
 }
 
@@ -115,6 +144,110 @@ TEST(Trace, InfiniteVoltagesAreAccepted) {
 }
 
 TEST(Trace, FrameLimitCapsEachCommand) {
-  const Result r = RunText("frames 1000000000\nstate\n", {.maxFramesPerCommand = 5});
-  EXPECT_EQ(Lines(r.out)[0], "count 5");
+  const Result r = RunText("frames 1000000000\nstate\ntrack 1000000000\nstate\n", FrameCap(5));
+  const auto lines = Lines(r.out);
+  EXPECT_EQ(lines[0], "count 5");
+  EXPECT_EQ(lines[6], "track 5");
+  EXPECT_NE(r.out.find("\nframe 10 10\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\ncount 10\n"), std::string::npos);
+}
+
+namespace {
+
+// Takes text until it has seen `limit` writes, then fails as a full disk.
+class FailingSink : public quelmar::trace::Sink {
+ public:
+  explicit FailingSink(int okWrites) : okWrites_(okWrites) {}
+  void Write(std::string_view text) override {
+    if (okWrites_-- <= 0) throw IoError{2, "quelmar-trace: cannot write the output: No space left on device"};
+    text_.append(text);
+  }
+  std::string text_;
+
+ private:
+  int okWrites_;
+};
+
+// Gives the script, then fails as a broken disk would.
+class FailingSource : public quelmar::trace::Source {
+ public:
+  explicit FailingSource(std::string text) : text_(std::move(text)) {}
+  std::size_t Read(char* buf, std::size_t n) override {
+    if (text_.empty()) throw IoError{2, "quelmar-trace: s.txt: cannot be read: Input/output error"};
+    const std::size_t k = text_.copy(buf, n);
+    text_.erase(0, k);
+    return k;
+  }
+
+ private:
+  std::string text_;
+};
+
+// Asks for a stop as soon as the first text arrives.
+class StoppingSink : public quelmar::trace::StringSink {
+ public:
+  explicit StoppingSink(std::atomic<int>& stop) : stop_(stop) {}
+  void Write(std::string_view text) override {
+    StringSink::Write(text);
+    stop_.store(15);
+  }
+  void Flush() override { ++flushes; }
+  int flushes = 0;
+
+ private:
+  std::atomic<int>& stop_;
+};
+
+}  // namespace
+
+TEST(Trace, IoFailuresEndTheRunWithOneMessage) {
+  {
+    FailingSink out(1);
+    quelmar::trace::StringSource in("state\nstate\nbogus\n");
+    std::ostringstream err;
+    EXPECT_EQ(RunScript(in, out, err), 2);
+    EXPECT_EQ(out.text_, "count 0\n");
+    EXPECT_EQ(err.str(), "quelmar-trace: cannot write the output: No space left on device\n");
+  }
+  {
+    // What came before the failure is printed.
+    FailingSource in("state\nframes 1\nstate\n");
+    quelmar::trace::StringSink out;
+    std::ostringstream err;
+    EXPECT_EQ(RunScript(in, out, err), 2);
+    EXPECT_EQ(Lines(out.Text()).size(), 1u + 2);
+    EXPECT_EQ(err.str(), "quelmar-trace: s.txt: cannot be read: Input/output error\n");
+  }
+  {
+    // A quiet failure (a broken pipe) gives its status and no message.
+    struct Quiet : quelmar::trace::Sink {
+      void Write(std::string_view) override { throw IoError{141, ""}; }
+    } out;
+    quelmar::trace::StringSource in("state\n");
+    std::ostringstream err;
+    EXPECT_EQ(RunScript(in, out, err), 141);
+    EXPECT_EQ(err.str(), "");
+  }
+}
+
+TEST(Trace, AStopEndsTheRunAfterFlushingWhatWasPrinted) {
+  std::atomic<int> stop{0};
+  StoppingSink out(stop);
+  quelmar::trace::StringSource in("solve -1 20\nframes 3\nstate\nframes 5\nstate\n");
+  std::ostringstream err;
+  EXPECT_EQ(RunScript(in, out, err, StopOn(stop)), 128 + 15);
+  EXPECT_EQ(Lines(out.Text()).size(), 4u);
+  EXPECT_EQ(Lines(out.Text())[0], "count 3");
+  EXPECT_GE(out.flushes, 2);  // before the solve, before the frames, and at the stop
+  EXPECT_EQ(err.str(), "");
+
+  // Also inside a track, between two frames.
+  std::atomic<int> stop2{0};
+  StoppingSink out2(stop2);
+  quelmar::trace::StringSource in2("track 1000000\n");
+  EXPECT_EQ(RunScript(in2, out2, err, StopOn(stop2)), 128 + 15);
+  const auto lines = Lines(out2.Text());
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "track 1000000");
+  EXPECT_EQ(lines[1], "frame 1 1");
 }

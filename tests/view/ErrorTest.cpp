@@ -31,6 +31,11 @@ class ErrorTest : public QObject {
     QTest::newRow("question mark") << "Why?"
                                    << "Why?.";
     QTest::newRow("Cyrillic") << QStringLiteral("Ошибка") << QStringLiteral("Ошибка.");
+    // A NUL shows as its mark; as the last character it sorts below '.'.
+    const QChar nul(u'\0'), mark(u'\u2400');
+    QTest::newRow("NUL inside") << QStringLiteral("'5.") + nul + QStringLiteral("5' is bad")
+                                << QStringLiteral("'5.") + mark + QStringLiteral("5' is bad.");
+    QTest::newRow("NUL last") << QStringLiteral("a") + nul << QStringLiteral("a") + mark;
   }
   void boxText() {
     QFETCH(QString, message);

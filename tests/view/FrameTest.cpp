@@ -171,7 +171,7 @@ class FrameTest : public QObject {
     QCOMPARE(Form1->Simulation->Items[0]->X, first.X);
     QCOMPARE(Form1->Simulation->Items[0]->Y, first.Y);
     QCOMPARE(Form1->Angle, angle);
-    Form1->ArrangeWindows();
+    quelmar::ArrangeWindows(*Form1, *frmOptions, *frmAbout);
     QTRY_COMPARE(Form1->size(), QSize(824, 768));
   }
 

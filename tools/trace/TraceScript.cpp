@@ -1,7 +1,6 @@
 #include "TraceScript.h"
 
 #include <charconv>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +9,9 @@
 #include "Canvas.h"
 #include "ElectronsListClass.h"
 #include "FloatText.h"
+#include "LineReader.h"
+#include "Numbers.h"
+#include "VisibleText.h"
 
 namespace quelmar::trace {
 
@@ -33,34 +35,6 @@ class PointsCanvas : public Canvas {
   std::vector<Point> points;
 };
 
-template <typename Bits>
-void AppendHex(std::string& s, Bits bits) {
-  char buf[2 * sizeof(Bits)];
-  char digits[2 * sizeof(Bits)];
-  const auto end = std::to_chars(digits, digits + sizeof digits, bits, 16).ptr;
-  const std::size_t len = static_cast<std::size_t>(end - digits);
-  std::memset(buf, '0', sizeof buf);
-  std::memcpy(buf + sizeof buf - len, digits, len);
-  s.append(buf, sizeof buf);
-}
-
-void AppendHex(std::string& s, double v) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  AppendHex<std::uint64_t>(s, bits);
-}
-
-void AppendHex(std::string& s, float v) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  AppendHex<std::uint32_t>(s, bits);
-}
-
-void AppendInt(std::string& s, long long v) {
-  char buf[24];
-  s.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-}
-
 std::vector<std::string_view> SplitWords(std::string_view line) {
   std::vector<std::string_view> words;
   std::size_t p = 0;
@@ -77,9 +51,16 @@ struct ScriptError {
   std::string message;
 };
 
+struct StopRequest {
+  int signal;
+};
+
+// A table's text goes to the sink in pieces of about this size.
+constexpr std::size_t PieceBytes = 64 * 1024;
+
 class Runner {
  public:
-  Runner(std::ostream& out, const Limits& limits) : out_(out), limits_(limits) {}
+  Runner(Sink& out, const Options& options) : out_(out), options_(options) {}
 
   void Run(const std::vector<std::string_view>& w) {
     const std::string_view cmd = w[0];
@@ -87,15 +68,17 @@ class Runner {
       Arity(w, 2);
       const double cathode = Voltage(w[1]);
       const double anode = Voltage(w[2]);
+      // What was printed goes out before a long computation.
+      out_.Flush();
       list_.SolveField(cathode, anode);
     } else if (cmd == "frames") {
       Arity(w, 1);
-      std::uint64_t n = FrameCount(w[1]);
-      if (limits_.maxFramesPerCommand && n > *limits_.maxFramesPerCommand) n = *limits_.maxFramesPerCommand;
-      for (std::uint64_t f = 0; f < n; ++f) {
-        list_.Spawn();
-        list_.StepAndDraw(canvas_);
-      }
+      const std::uint64_t n = FrameCount(w[1]);
+      out_.Flush();
+      for (std::uint64_t f = 0; f < n; ++f) Frame();
+    } else if (cmd == "track") {
+      Arity(w, 1);
+      Track(FrameCount(w[1]));
     } else if (cmd == "clear") {
       Arity(w, 0);
       list_.Clear();
@@ -109,14 +92,21 @@ class Runner {
       Arity(w, 0);
       Points();
     } else {
-      throw ScriptError{"unknown command '" + std::string(cmd) + "'"};
+      throw ScriptError{"unknown command " + Quoted(cmd)};
     }
   }
 
+  void CheckStop() const {
+    if (!options_.stop) return;
+    if (const int signal = options_.stop->load(std::memory_order_relaxed)) throw StopRequest{signal};
+  }
+
  private:
+  bool Csv() const { return options_.format == Format::Csv; }
+
   static void Arity(const std::vector<std::string_view>& w, std::size_t n) {
     if (w.size() != n + 1) {
-      std::string m = "'" + std::string(w[0]) + "' takes ";
+      std::string m = Quoted(w[0]) + " takes ";
       AppendInt(m, static_cast<long long>(n));
       throw ScriptError{m + (n == 1 ? " argument" : " arguments")};
     }
@@ -124,98 +114,219 @@ class Runner {
 
   static double Voltage(std::string_view word) {
     const auto v = ParseFloatText(word, ".");
-    if (!v) throw ScriptError{InvalidFloatMessage(word)};
+    if (!v) throw ScriptError{InvalidFloatMessage(VisibleText(word))};
     return *v;
   }
 
-  static std::uint64_t FrameCount(std::string_view word) {
+  std::uint64_t FrameCount(std::string_view word) const {
     std::uint64_t n = 0;
     const bool digitsOnly = !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), n);
     if (!digitsOnly || ec != std::errc{} || end != word.data() + word.size())
-      throw ScriptError{"'" + std::string(word) + "' is not a frame count"};
+      throw ScriptError{Quoted(word) + " is not a frame count"};
+    if (options_.maxFramesPerCommand && n > *options_.maxFramesPerCommand) n = *options_.maxFramesPerCommand;
     return n;
   }
 
+  void Frame() {
+    CheckStop();
+    list_.Spawn();
+    list_.StepAndDraw(canvas_);
+    ++frames_;
+  }
+
+  // Tables: each printing command writes one; CSV tables that share a
+  // stream are parted by an empty line.
+  void BeginTable(std::string_view command) {
+    if (!out_.BeginTable(command) && Csv() && tables_ > 0) out_.Write("\n");
+    ++tables_;
+  }
+
+  void WriteIfFull(std::string& s) {
+    if (s.size() < PieceBytes) return;
+    out_.Write(s);
+    s.clear();
+  }
+
+  void EndTable(std::string& s) {
+    out_.Write(s);
+    out_.EndTable();
+  }
+
+  void AppendNumber(std::string& s, double v) const {
+    s += Csv() ? ',' : ' ';
+    Csv() ? AppendShortest(s, v) : AppendHex(s, v);
+  }
+
   void State() {
-    std::string s = "count ";
-    AppendInt(s, list_.Count);
-    s += '\n';
+    BeginTable("state");
+    std::string s;
+    if (Csv()) {
+      s = "slot,x,y,z,vx,vy,vz,ax,ay,az\n";
+    } else {
+      s = "count ";
+      AppendInt(s, list_.Count);
+      s += '\n';
+    }
     for (std::int32_t k = 0; k < list_.Count; ++k) {
       AppendInt(s, k);
       const TElectron* e = list_.Items[k].get();
       if (!e) {
-        s += " -\n";
+        s += Csv() ? ",,,,,,,,,\n" : " -\n";
         continue;
       }
-      for (double v : {e->X, e->Y, e->Z, e->VX, e->VY, e->VZ, e->AX, e->AY, e->AZ}) {
-        s += ' ';
-        AppendHex(s, v);
-      }
+      for (double v : {e->X, e->Y, e->Z, e->VX, e->VY, e->VZ, e->AX, e->AY, e->AZ}) AppendNumber(s, v);
       s += '\n';
+      WriteIfFull(s);
     }
-    out_ << s;
+    EndTable(s);
   }
 
   void Grid() {
-    std::string s = "scale ";
-    AppendHex(s, list_.Scale);
-    s += '\n';
-    for (int i = PotentialGrid::IMin; i <= PotentialGrid::IMax; ++i) {
-      AppendInt(s, i);
-      for (int j = PotentialGrid::JMin; j <= PotentialGrid::JMax; ++j) {
-        s += ' ';
-        AppendHex(s, list_.Potential(i, j));
+    BeginTable("grid");
+    std::string s;
+    if (Csv()) {
+      s = "i,j,x,y,potential,scale\n";
+      std::string scale;
+      AppendNumber(scale, list_.Scale);
+      for (int i = PotentialGrid::IMin; i <= PotentialGrid::IMax; ++i) {
+        for (int j = PotentialGrid::JMin; j <= PotentialGrid::JMax; ++j) {
+          AppendInt(s, i);
+          s += ',';
+          AppendInt(s, j);
+          AppendNumber(s, static_cast<double>(i) / 10);
+          AppendNumber(s, static_cast<double>(j) / 10);
+          AppendNumber(s, list_.Potential(i, j));
+          s += scale;
+          s += '\n';
+        }
+        WriteIfFull(s);
       }
+    } else {
+      s = "scale ";
+      AppendHex(s, list_.Scale);
       s += '\n';
+      for (int i = PotentialGrid::IMin; i <= PotentialGrid::IMax; ++i) {
+        AppendInt(s, i);
+        for (int j = PotentialGrid::JMin; j <= PotentialGrid::JMax; ++j) {
+          s += ' ';
+          AppendHex(s, list_.Potential(i, j));
+        }
+        s += '\n';
+        WriteIfFull(s);
+      }
     }
-    out_ << s;
+    EndTable(s);
   }
 
   void Points() {
-    std::string s = "points ";
-    AppendInt(s, static_cast<long long>(canvas_.points.size()));
-    s += '\n';
-    for (const auto& p : canvas_.points) {
-      AppendHex(s, p.x);
-      s += ' ';
-      AppendHex(s, p.y);
-      s += ' ';
-      AppendHex(s, p.z);
+    BeginTable("points");
+    std::string s;
+    if (Csv()) {
+      s = "x,y,z\n";
+    } else {
+      s = "points ";
+      AppendInt(s, static_cast<long long>(canvas_.points.size()));
       s += '\n';
     }
-    out_ << s;
+    const char separator = Csv() ? ',' : ' ';
+    for (const auto& p : canvas_.points) {
+      bool first = true;
+      for (float v : {p.x, p.y, p.z}) {
+        if (!first) s += separator;
+        first = false;
+        Csv() ? AppendShortest(s, v) : AppendHex(s, v);
+      }
+      s += '\n';
+      WriteIfFull(s);
+    }
+    EndTable(s);
   }
 
-  std::ostream& out_;
-  const Limits& limits_;
+  // After each of n frames, every electron: its slot, place and velocity.
+  void Track(std::uint64_t n) {
+    out_.Flush();
+    BeginTable("track");
+    std::string s;
+    if (Csv()) {
+      s = "frame,slot,x,y,z,vx,vy,vz\n";
+    } else {
+      s = "track ";
+      AppendInt(s, static_cast<long long>(n));
+      s += '\n';
+    }
+    for (std::uint64_t f = 0; f < n; ++f) {
+      Frame();
+      std::string frame;
+      AppendInt(frame, static_cast<long long>(frames_));
+      if (!Csv()) {
+        std::int32_t electrons = 0;
+        for (const auto& e : list_.Items) electrons += e != nullptr;
+        s += "frame " + frame + ' ';
+        AppendInt(s, electrons);
+        s += '\n';
+      }
+      for (std::int32_t k = 0; k < list_.Count; ++k) {
+        const TElectron* e = list_.Items[k].get();
+        if (!e) continue;
+        if (Csv()) s += frame + ',';
+        AppendInt(s, k);
+        for (double v : {e->X, e->Y, e->Z, e->VX, e->VY, e->VZ}) AppendNumber(s, v);
+        s += '\n';
+      }
+      // Each frame is handed on whole, so a stop before the next loses none.
+      out_.Write(s);
+      s.clear();
+    }
+    out_.EndTable();
+  }
+
+  Sink& out_;
+  const Options& options_;
   ElectronsList list_;
   PointsCanvas canvas_;
+  std::uint64_t frames_ = 0;  // run so far, by frames and track
+  long long tables_ = 0;
 };
 
 }  // namespace
 
-int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const Limits& limits) {
+int RunScript(Source& in, Sink& out, std::ostream& err, const Options& options) {
   // The container is large (the grid lives inside it), so it lives on the heap.
-  auto runner = std::make_unique<Runner>(out, limits);
-  std::string line;
-  long long number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const auto words = SplitWords(line);
-    if (words.empty() || words[0].front() == '#') continue;
+  auto runner = std::make_unique<Runner>(out, options);
+  LineReader reader(in, options.maxLineBytes);
+  try {
     try {
-      runner->Run(words);
+      std::string_view line;
+      while (true) {
+        runner->CheckStop();
+        const LineReader::Result result = reader.Next(line);
+        if (result == LineReader::Result::End) break;
+        if (result == LineReader::Result::TooLong) {
+          std::string m = "the line is longer than ";
+          AppendInt(m, static_cast<long long>(options.maxLineBytes));
+          throw ScriptError{m + " bytes"};
+        }
+        const auto words = SplitWords(line);
+        runner->Run(words);
+      }
+      out.Flush();
+      return 0;
     } catch (const ScriptError& e) {
-      out.flush();
+      out.Flush();
       std::string m = "quelmar-trace: line ";
-      AppendInt(m, number);
+      AppendInt(m, reader.Number());
       err << m << ": " << e.message << '\n';
       return 2;
+    } catch (const StopRequest& stop) {
+      out.Flush();
+      return 128 + stop.signal;
     }
+  } catch (const IoError& e) {
+    if (e.message.empty()) return e.status;
+    err << e.message << '\n';
+    return e.status;
   }
-  return 0;
 }
 
 }  // namespace quelmar::trace

@@ -4,7 +4,9 @@
 // the frame is done. By default the C library hands that memory back to the
 // kernel at once and the next frame faults it in again page by page: several
 // milliseconds a frame. Keeping freed memory in the heap for the next frame
-// saves that.
+// saves that. The setting is the whole process's: it is made where the
+// process starts (the program's main, and the benchmarks and tests that run
+// the program's frames), before any window exists.
 
 namespace quelmar {
 

@@ -1,4 +1,4 @@
-#include "app/OwnedBox.h"
+#include "ui/OwnedBox.h"
 
 #include <QMessageBox>
 #include <QWindow>

@@ -27,14 +27,16 @@ struct DesignDensity {
 // logical density, rounded).
 int ScreenPixelsPerInch();
 
-// Sets the window's font ("MS Sans Serif" at the scaled character height)
-// and, when the density differs from the design, rescales every child
-// widget's bounds by the text-height ratio. Returns the ratio applied as
-// m / d (1 / 1 when nothing was scaled). Call after the children have their
-// design bounds and before the window is shown.
+// A ratio m / d that bounds were scaled by.
 struct ScaleRatio {
   int M = 1, D = 1;
 };
+
+// Sets the window's font ("MS Sans Serif" at the scaled character height)
+// and, when the density differs from the design, rescales every child
+// widget's bounds by the text-height ratio. Returns the ratio applied
+// (1 / 1 when nothing was scaled). Call after the children have their
+// design bounds and before the window is shown.
 ScaleRatio ScaleToScreen(QWidget& window, const DesignDensity& design);
 
 }  // namespace quelmar

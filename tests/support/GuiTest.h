@@ -1,9 +1,11 @@
 #pragma once
 // Shared pieces of the window tests: the program's windows on the screen,
-// the view controls back at their initial states, pixels found by
-// projecting world points, and a watcher that inspects a modal box.
+// the view controls back at their initial states, the fields and grids the
+// panel's handlers work on, pixels found by projecting world points, and a
+// watcher that inspects a modal box.
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSlider>
@@ -13,15 +15,24 @@
 #include <functional>
 #include <memory>
 
+#include "ElectronsListClass.h"
+#include "Grids.h"
 #include "app/Application.h"
+#include "app/Arrangement.h"
+#include "app/HeapReuse.h"
 #include "app/ProgramWindows.h"
 #include "panel/Unit2.h"
+#include "panel/Unit3.h"
+#include "ui/ErrorBox.h"
+#include "view/Camera.h"
 #include "view/FrameCapture.h"
 #include "view/Unit1.h"
 
-// Qt Test's main, with the program's application object (and its error path).
+// Qt Test's main, with the program's process settings and application
+// object (and its error path).
 #define QUELMAR_GUI_TEST_MAIN(TestClass)    \
   int main(int argc, char** argv) {         \
+    quelmar::KeepFreedHeapForReuse();       \
     quelmar::Application app(argc, argv);   \
     TestClass test;                         \
     return QTest::qExec(&test, argc, argv); \
@@ -48,13 +59,23 @@ inline void ResetView() {
     box->setChecked(false);
   frmOptions->CheckBox3->setChecked(true);
   frmOptions->TrackBar1->setValue(50);
-  Form1->Angle = -30;
-  Form1->PanX = 0;
-  Form1->PanY = -5;
+  Form1->Angle = quelmar::InitialCamera.Angle;
+  Form1->PanX = quelmar::InitialCamera.PanX;
+  Form1->PanY = quelmar::InitialCamera.PanY;
   Form1->RotateDrag = Form1->PanDrag = false;
   Form1->Running = false;
   Form1->Simulation->Clear();
 }
+
+// The simulation and the voltage fields as the panel's handlers see them.
+inline quelmar::ElectronsList& Sim() { return *Form1->Simulation; }
+inline QLineEdit& Cathode() { return *frmOptions->LabeledEdit1.Edit; }
+inline QLineEdit& Anode() { return *frmOptions->LabeledEdit2.Edit; }
+
+// Grids compared bit for bit, and the grid that a start with these voltages
+// must leave.
+using quelmar::test::SameGrid;
+using quelmar::test::Solved;
 
 // One frame drawn by the tick's handler and read back.
 inline const quelmar::FrameCapture& Frame() {
@@ -77,32 +98,32 @@ inline bool Near(Rgb p, Rgb want, int tolerance) {
          std::abs(p.b - want.b) <= tolerance;
 }
 
+// Whether pred holds for some pixel (any) or for every pixel (!any) within
+// radius pixels of where the world point falls.
+template <typename Pred>
+bool PixelsAround(const quelmar::FrameCapture& f, double x, double y, double z, int radius, bool any,
+                  Pred pred) {
+  const QPointF p = quelmar::ProjectToImage(f, x, y, z);
+  const int cx = static_cast<int>(std::floor(p.x())), cy = static_cast<int>(std::floor(p.y()));
+  for (int dy = -radius; dy <= radius; ++dy)
+    for (int dx = -radius; dx <= radius; ++dx) {
+      const int px = cx + dx, py = cy + dy;
+      if (px < 0 || py < 0 || px >= f.Image.width() || py >= f.Image.height()) continue;
+      if (pred(PixelAt(f, px, py)) == any) return any;
+    }
+  return !any;
+}
+
 // Whether a pixel of about the colour want lies within radius pixels of where
 // the world point falls (thin lines land within a pixel or two of it).
 inline bool ColourNear(const quelmar::FrameCapture& f, double x, double y, double z, Rgb want, int radius = 2,
                        int tolerance = 6) {
-  const QPointF p = quelmar::ProjectToImage(f, x, y, z);
-  const int cx = static_cast<int>(std::floor(p.x())), cy = static_cast<int>(std::floor(p.y()));
-  for (int dy = -radius; dy <= radius; ++dy)
-    for (int dx = -radius; dx <= radius; ++dx) {
-      const int px = cx + dx, py = cy + dy;
-      if (px < 0 || py < 0 || px >= f.Image.width() || py >= f.Image.height()) continue;
-      if (Near(PixelAt(f, px, py), want, tolerance)) return true;
-    }
-  return false;
+  return PixelsAround(f, x, y, z, radius, true, [&](Rgb p) { return Near(p, want, tolerance); });
 }
 
 // Whether every pixel within radius of the world point is black.
 inline bool BlackAround(const quelmar::FrameCapture& f, double x, double y, double z, int radius = 2) {
-  const QPointF p = quelmar::ProjectToImage(f, x, y, z);
-  const int cx = static_cast<int>(std::floor(p.x())), cy = static_cast<int>(std::floor(p.y()));
-  for (int dy = -radius; dy <= radius; ++dy)
-    for (int dx = -radius; dx <= radius; ++dx) {
-      const int px = cx + dx, py = cy + dy;
-      if (px < 0 || py < 0 || px >= f.Image.width() || py >= f.Image.height()) continue;
-      if (!Near(PixelAt(f, px, py), {0, 0, 0}, 0)) return false;
-    }
-  return true;
+  return PixelsAround(f, x, y, z, radius, false, [](Rgb p) { return Near(p, {0, 0, 0}, 0); });
 }
 
 // What a modal message box showed.

@@ -1,4 +1,4 @@
-#include "view/HeapReuse.h"
+#include "app/HeapReuse.h"
 
 #include <cstdlib>  // defines __GLIBC__ on the GNU C library
 

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "VisibleText.h"
+
+using quelmar::trace::VisibleText;
+
+TEST(VisibleText, ShowsEveryWordAsOneBoundedLine) {
+  struct Case {
+    std::string word, shown;
+  };
+  const std::string forty(40, 'w');
+  const Case cases[] = {
+      {"solve", "solve"},
+      {std::string("a\0b", 3), "a\\0b"},
+      {"\t\r\n\x1b\x7f", "\\t\\r\\n\\x1b\\x7f"},
+      {"a\\0", "a\\\\0"},                              // a backslash is never mistaken for an escape
+      {"Пуск", "Пуск"},                                // UTF-8 stays, a character for each sequence
+      {"\xc3(\xff\xe2\x82", "\\xc3(\\xff\\xe2\\x82"},  // bytes that are not UTF-8
+      {"\xc0\xaf", "\\xc0\\xaf"},                      // an overlong form
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},             // a surrogate
+      {"\xc2\x85 \xe2\x80\xa8", "\\u0085 \\u2028"},    // C1 control, line separator
+      {forty, forty},
+      {forty + "x", forty + "\u2026"},
+      {std::string(39, 'w') + "\r\r", std::string(39, 'w') + "\\r\u2026"},
+      {std::string(39, 'w') + "ж" + "x", std::string(39, 'w') + "ж\u2026"},
+      {std::string(1000000, '\0'),
+       [] {
+         std::string s;
+         for (int k = 0; k < 40; ++k) s += "\\0";
+         return s + "\u2026";
+       }()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(VisibleText(c.word), c.shown) << c.shown;
+  EXPECT_EQ(quelmar::trace::Quoted("a\rb"), "'a\\rb'");
+}

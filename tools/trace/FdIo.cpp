@@ -1,0 +1,192 @@
+#include "FdIo.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "Numbers.h"
+#include "Stop.h"
+#include "VisibleText.h"
+
+namespace quelmar::trace {
+
+namespace {
+
+// Text is handed to the system in pieces of about this size.
+constexpr std::size_t BufferBytes = 64 * 1024;
+
+// Once a stop signal has come, the output gets this long to take what is
+// still buffered (a pipe whose reader has stopped reading never would).
+constexpr std::chrono::milliseconds StopGrace{40};
+
+[[noreturn]] void ThrowStop(int signal) { throw IoError{128 + signal, ""}; }
+
+}  // namespace
+
+std::string ErrorText(int errnum) {
+  // strerrordesc_np: the English text, never translated, and thread-safe.
+  if (const char* text = strerrordesc_np(errnum)) return text;
+  std::string s = "error ";
+  AppendInt(s, errnum);
+  return s;
+}
+
+std::string ShownName(std::string_view name) { return VisibleText(name, PATH_MAX); }
+
+std::array<bool, 3> ReserveStandardDescriptors() {
+  std::array<bool, 3> closed{};
+  for (int fd = 0; fd < 3; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free number is fd itself: the ones below it are open.
+    closed[fd] = open("/dev/null", O_RDWR) == fd;
+  }
+  return closed;
+}
+
+FdSource::FdSource(int fd, std::string name, bool closed, std::function<void()> beforeRead)
+    : fd_(fd), name_(std::move(name)), closed_(closed), beforeRead_(std::move(beforeRead)) {}
+
+std::size_t FdSource::Read(char* buf, std::size_t n) {
+  const auto fail = [&](int errnum) {
+    return IoError{2, "quelmar-trace: " + name_ + ": cannot be read: " + ErrorText(errnum)};
+  };
+  if (closed_) throw fail(EBADF);
+  if (beforeRead_) beforeRead_();
+  while (true) {
+    const ssize_t k = read(fd_, buf, n);
+    if (k >= 0) return static_cast<std::size_t>(k);
+    if (errno != EINTR) throw fail(errno);
+    if (const int signal = StopSignal.load()) ThrowStop(signal);
+  }
+}
+
+FdWriter::FdWriter(int fd, std::string failurePrefix, bool closed)
+    : fd_(fd), failurePrefix_(std::move(failurePrefix)), closed_(closed) {}
+
+void FdWriter::Fail(int errnum) {
+  buf_.clear();
+  NothingPending.store(true);
+  if (errnum == EPIPE) throw IoError{128 + SIGPIPE, ""};
+  throw IoError{2, failurePrefix_ + ErrorText(errnum)};
+}
+
+void FdWriter::Write(std::string_view text) {
+  if (text.empty()) return;
+  if (closed_) Fail(EBADF);
+  if (buf_.empty()) NothingPending.store(false);
+  buf_.append(text);
+  if (buf_.size() >= BufferBytes) Flush();
+}
+
+void FdWriter::Flush() {
+  using Clock = std::chrono::steady_clock;
+  std::optional<Clock::time_point> deadline;
+  std::size_t done = 0;
+  while (done < buf_.size()) {
+    std::size_t n = buf_.size() - done;
+    if (const int signal = StopSignal.load()) {
+      // Stopping: write only what the output takes without blocking, in
+      // pieces that a pipe with room takes whole.
+      if (!deadline) deadline = Clock::now() + StopGrace;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
+      pollfd p{fd_, POLLOUT, 0};
+      const int ready = poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+      if (ready == 0) {
+        buf_.clear();
+        NothingPending.store(true);
+        ThrowStop(signal);
+      }
+      if (ready < 0) continue;
+      n = std::min<std::size_t>(n, PIPE_BUF);
+    }
+    const ssize_t k = write(fd_, buf_.data() + done, n);
+    if (k >= 0) {
+      done += static_cast<std::size_t>(k);
+    } else if (errno != EINTR) {
+      Fail(errno);
+    }
+  }
+  buf_.clear();
+  NothingPending.store(true);
+  if (const int signal = StopSignal.load()) ThrowStop(signal);
+}
+
+StdoutSink::StdoutSink(bool closed) : writer_(1, "quelmar-trace: cannot write the output: ", closed) {}
+
+FolderSink::FolderSink(std::string path) : path_(std::move(path)) {
+  const std::string shown = "quelmar-trace: " + ShownName(path_) + ": ";
+  if (mkdir(path_.c_str(), 0777) != 0 && errno != EEXIST)
+    throw IoError{2, shown + "cannot be created: " + ErrorText(errno)};
+  dirFd_ = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd_ < 0) throw IoError{2, shown + "cannot be used: " + ErrorText(errno)};
+  // An existing folder must be empty, so that no table of another run is
+  // taken for one of this run.
+  const int listFd = fcntl(dirFd_, F_DUPFD_CLOEXEC, 3);
+  DIR* dir = listFd >= 0 ? fdopendir(listFd) : nullptr;
+  if (!dir) {
+    const int errnum = errno;
+    if (listFd >= 0) close(listFd);
+    close(dirFd_);
+    throw IoError{2, shown + "cannot be used: " + ErrorText(errnum)};
+  }
+  bool empty = true;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") empty = false;
+  }
+  closedir(dir);
+  if (!empty) {
+    close(dirFd_);
+    throw IoError{2, shown + "the folder is not empty"};
+  }
+}
+
+FolderSink::~FolderSink() {
+  if (file_) close(file_->Fd());
+  close(dirFd_);
+}
+
+bool FolderSink::BeginTable(std::string_view command) {
+  std::string number;
+  AppendInt(number, ++tables_);
+  fileName_ = std::string(number.size() < 6 ? 6 - number.size() : 0, '0') + number + "-" +
+              std::string(command) + ".csv";
+  const std::string shown = "quelmar-trace: " + ShownName(path_ + "/" + fileName_) + ": ";
+  // Made by the tool, directly in the folder, never over an existing file
+  // or through a link.
+  const int fd =
+      openat(dirFd_, fileName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) throw IoError{2, shown + "cannot be created: " + ErrorText(errno)};
+  file_.emplace(fd, shown + "cannot be written: ");
+  return true;
+}
+
+void FolderSink::EndTable() {
+  if (!file_) return;
+  file_->Flush();
+  const int fd = file_->Fd();
+  file_.reset();
+  if (close(fd) != 0) {
+    throw IoError{2, "quelmar-trace: " + ShownName(path_ + "/" + fileName_) +
+                         ": cannot be written: " + ErrorText(errno)};
+  }
+}
+
+void FolderSink::Write(std::string_view text) {
+  if (file_) file_->Write(text);
+}
+
+void FolderSink::Flush() {
+  if (file_) file_->Flush();
+}
+
+}  // namespace quelmar::trace
