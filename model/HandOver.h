@@ -18,8 +18,10 @@ struct alignas(64) HandOverLine {
 
 // Waiting for another thread: the first rounds spin, the later ones give the
 // processor away, since the thread waited for may not be running at all.
+inline constexpr unsigned SpinRounds = 256;
+
 inline void BackOff(unsigned round) {
-  if (round < 256) {
+  if (round < SpinRounds) {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #endif
@@ -35,14 +37,15 @@ inline void Post(HandOverLine& line, const double* values, int round) {
 }
 
 // Waits until the line holds the values of the given round, or until
-// giveUp(), asked now and then while waiting, says to stop; true if the
-// values are in.
+// giveUp() says to stop; true if the values are in. giveUp is asked every
+// 64 rounds of spinning, and after every round that gives the processor
+// away: such a round can last another program's whole time slice.
 template <typename GiveUp>
 bool Await(const HandOverLine& line, int round, GiveUp giveUp) {
   const auto wanted = static_cast<std::uint32_t>(round + 1);
   for (unsigned r = 0; line.rounds.load(std::memory_order_acquire) < wanted; ++r) {
     BackOff(r);
-    if (r % 64 == 63 && giveUp()) return false;
+    if ((r >= SpinRounds || r % 64 == 63) && giveUp()) return false;
   }
   return true;
 }
