@@ -75,6 +75,87 @@ bool ReadLoad(double& minute, int& running) {
   }
   return std::from_chars(at, end, running).ec == std::errc();
 }
+
+// The processors of this process's affinity mask that other processes kept
+// busy since the last call, from the kernel's account of each processor's
+// time in /proc/stat, less this process's own time. Unlike the load figures
+// it sees work pinned to these processors, and work of the last moments.
+class RecentOthers {
+ public:
+  RecentOthers() { Sample(last_); }
+
+  // Negative when unknown.
+  double Since() {
+    std::lock_guard lock(mutex_);
+    Point now;
+    if (!Sample(now)) return -1;
+    const bool sameSet = CPU_EQUAL(&now.set, &last_.set);
+    const double total = now.total - last_.total, busy = now.busy - last_.busy;
+    const double wall = now.wall - last_.wall, own = now.own - last_.own;
+    // Under a few clock ticks a processor the figures say little: keep the
+    // last estimate until then.
+    if (sameSet && total < 4 * CPU_COUNT(&now.set)) return others_;
+    others_ = sameSet && total > 0 && wall > 0
+                  ? std::max(0.0, busy / total * CPU_COUNT(&now.set) - own / wall)
+                  : -1;
+    last_ = now;
+    return others_;
+  }
+
+ private:
+  struct Point {
+    cpu_set_t set;
+    double total = 0, busy = 0;  // clock ticks of these processors
+    double wall = 0, own = 0;    // seconds
+  };
+
+  static bool Sample(Point& p) {
+    CPU_ZERO(&p.set);
+    if (sched_getaffinity(0, sizeof p.set, &p.set) != 0) return false;
+    p.wall = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    p.own = Seconds(use.ru_utime) + Seconds(use.ru_stime);
+
+    static char text[1 << 16];
+    std::FILE* file = std::fopen("/proc/stat", "r");
+    if (!file) return false;
+    const std::size_t size = std::fread(text, 1, sizeof text, file);
+    std::fclose(file);
+    p.total = p.busy = 0;
+    // "cpu3 user nice system idle iowait irq softirq steal ...": idle and
+    // iowait are the idle ticks.
+    for (const char *at = text, *end = text + size; at < end;) {
+      const char* eol = std::find(at, end, '\n');
+      int cpu = -1;
+      if (eol - at > 3 && std::equal(at, at + 3, "cpu") &&
+          std::from_chars(at + 3, eol, cpu).ec == std::errc() && cpu >= 0 && cpu < CPU_SETSIZE &&
+          CPU_ISSET(cpu, &p.set)) {
+        const char* field = std::find(at, eol, ' ');
+        for (int k = 0; k < 8 && field < eol; ++k) {
+          long long ticks = 0;
+          field = std::find_if(field, eol, [](char c) { return c != ' '; });
+          const auto [next, ec] = std::from_chars(field, eol, ticks);
+          if (ec != std::errc()) break;
+          p.total += static_cast<double>(ticks);
+          if (k != 3 && k != 4) p.busy += static_cast<double>(ticks);
+          field = next;
+        }
+      }
+      at = eol + 1;
+    }
+    return p.total > 0;
+  }
+
+  std::mutex mutex_;
+  Point last_;
+  double others_ = -1;
+};
+
+RecentOthers recentOthers;  // from the start of the program
+
+// Clock ticks are coarse: a processor counts as busy from nine tenths.
+constexpr double RecentSlack = 0.1;
 #endif
 
 }  // namespace
@@ -88,8 +169,10 @@ unsigned UsableProcessors() {
 }
 
 // Those that other processes keep busy: by the load average of the last
-// minute, or by the threads running right now when more are (it lags behind
-// a burst).
+// minute, by the threads running right now when more are (it lags behind a
+// burst), or by what the usable processors did since the last call when
+// that says more (the load figures spread over every processor, and work
+// pinned to ours is all on ours).
 unsigned ProcessorsFree() {
   const unsigned usable = UsableProcessors();
 #if defined(__linux__)
@@ -100,7 +183,8 @@ unsigned ProcessorsFree() {
   // this process may not use.
   const double others = std::max(minute - ownLoad.Now(), running - 1.0);
   const double online = std::max(usable, std::thread::hardware_concurrency());
-  const double busy = std::floor(std::max(0.0, others) * usable / online);
+  const double busy =
+      std::floor(std::max({0.0, others * usable / online, recentOthers.Since() + RecentSlack}));
   return busy >= usable ? 1 : usable - static_cast<unsigned>(busy);
 #else
   return usable;

@@ -1,7 +1,8 @@
 #pragma once
 // How many processors the solver's threads can count on. Reading them is
 // Linux-specific (the process's affinity mask, the kernel's load figures in
-// /proc/loadavg); elsewhere every processor counts as usable and free.
+// /proc/loadavg and its account of each processor's time in /proc/stat);
+// elsewhere every processor counts as usable and free.
 
 namespace quelmar {
 
@@ -9,7 +10,8 @@ namespace quelmar {
 unsigned UsableProcessors();
 
 // The usable processors less those that other processes keep busy, at least
-// one: a thread that has to share a processor falls behind.
+// one: a thread that has to share a processor falls behind. A guess from
+// the recent past: work that begins now is not in it.
 unsigned ProcessorsFree();
 
 }  // namespace quelmar
