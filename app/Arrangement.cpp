@@ -3,37 +3,49 @@
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
-#include <QWidget>
-#include <QWindow>
+#include <algorithm>
 
+#include "app/WindowPlacement.h"
 #include "panel/Unit2.h"
 #include "panel/Unit3.h"
 #include "view/Unit1.h"
 
 namespace quelmar {
 
-// Window bounds include the frame; Qt sizes the client area, so the frame's
-// margins (where the window system has told them) come off the size.
-void SetOuterBounds(QWindow& w, const QRect& r) {
-  const QMargins m = w.frameMargins();
-  w.setFramePosition(r.topLeft());
-  w.resize(r.width() - m.left() - m.right(), r.height() - m.top() - m.bottom());
-}
+namespace {
+constexpr int PanelWidth = 200;  // outer, frame included
 
-void SetOuterBounds(QWidget& w, const QRect& r) {
-  const QSize frame = w.frameGeometry().size() - w.size();
-  w.move(r.topLeft());
-  w.resize(r.size() - frame);
+// The primary screen's available geometry: the screen less the bars and
+// docks that the desktop reserves; without them, the whole screen.
+QRect WorkArea() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect();
 }
+}  // namespace
 
 void ArrangeWindows(TForm1& view, TfrmOptions& panel, TfrmAbout& about) {
-  const QSize screenSize = QGuiApplication::primaryScreen()->geometry().size();
+  const QRect area = WorkArea();
   about.hide();
-  SetOuterBounds(panel, QRect(0, 0, 200, screenSize.height()));
+  PlaceOuterFrame(panel, Fixed(QRect(area.x(), area.y(), PanelWidth, area.height())));
   panel.show();
-  SetOuterBounds(view, QRect(200, 0, screenSize.width() - 200, screenSize.height()));
+  PlaceOuterFrame(view,
+                  Fixed(QRect(area.x() + PanelWidth, area.y(), area.width() - PanelWidth, area.height())));
   view.raise();
   view.requestActivate();
+}
+
+void CentreAbout(TfrmAbout& about, const TfrmOptions& panel) {
+  const QRect area = WorkArea();
+  const QSize client = about.size();
+  PlaceOuterFrame(
+      about,
+      [area, client](const QMargins& frame) {
+        const QSize outer = client.grownBy(frame);
+        return QRect(QPoint(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+                            area.y() + std::max(0, (area.height() - outer.height()) / 2)),
+                     outer);
+      },
+      FrameMarginsOr(panel.windowHandle(), {}));
 }
 
 }  // namespace quelmar

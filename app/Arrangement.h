@@ -1,10 +1,9 @@
 #pragma once
 // The screen at start-up and each time the main window is shown again: the
 // panel as a strip on the left, the view on the rest, the about window
-// hidden.
-class QRect;
-class QWidget;
-class QWindow;
+// hidden; and the about window centred each time it is asked for. Bounds are
+// outer frames, title bar and border included, inside the primary screen's
+// work area.
 class TForm1;
 class TfrmAbout;
 class TfrmOptions;
@@ -13,8 +12,9 @@ namespace quelmar {
 
 void ArrangeWindows(TForm1& view, TfrmOptions& panel, TfrmAbout& about);
 
-// Moves and sizes a window so that its outer bounds, frame included, are r.
-void SetOuterBounds(QWindow& window, const QRect& r);
-void SetOuterBounds(QWidget& window, const QRect& r);
+// Centres the about window's outer frame in the work area, never off its top
+// or left edge. A frame the window manager does not tell in advance is taken
+// to be the panel's, a tool window too.
+void CentreAbout(TfrmAbout& about, const TfrmOptions& panel);
 
 }  // namespace quelmar

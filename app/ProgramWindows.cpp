@@ -36,8 +36,10 @@ ProgramWindows::ProgramWindows() {
   about_ = std::make_unique<TfrmAbout>();
   frmAbout = about_.get();
 
-  // Each frame reads the panel's controls; each show arranges the screen.
+  // Each frame reads the panel's controls; each show arranges the screen;
+  // the about button centres the about window.
   form1_->ReadViewControls = [panel = options_.get()] { return ReadPanel(*panel); };
+  options_->CentreAbout = [this] { CentreAbout(*about_, *options_); };
   QObject::connect(form1_.get(), &TForm1::Shown, form1_.get(),
                    [this] { ArrangeWindows(*form1_, *options_, *about_); });
 }

@@ -2,15 +2,12 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QSlider>
-#include <algorithm>
 #include <string>
 
 #include "Beep.h"
@@ -18,6 +15,7 @@
 #include "DecimalSeparator.h"
 #include "ElectronsListClass.h"
 #include "FloatText.h"
+#include "GroupBox.h"
 #include "TypedCharacter.h"
 #include "Unit3.h"
 #include "VoltageKeys.h"
@@ -32,7 +30,7 @@ namespace {
 constexpr quelmar::DesignDensity PanelDesign{120, 14, 16};
 
 QGroupBox* NewGroupBox(QWidget* parent, const char* name, const QString& caption, QRect bounds) {
-  auto* box = new QGroupBox(caption, parent);
+  auto* box = new TGroupBox(caption, parent);
   box->setObjectName(QString::fromLatin1(name));
   box->setGeometry(bounds);
   return box;
@@ -181,12 +179,8 @@ void TfrmOptions::Button3Click() {
 
 void TfrmOptions::Button4Click() {
   quelmar::DefaultBeep();
-  // Centred with its outer size, never off the top or left edge; every press
-  // re-centres it, even when it is already open.
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  const QSize outer = frmAbout->frameGeometry().size();
-  frmAbout->move(screen.x() + std::max(0, (screen.width() - outer.width()) / 2),
-                 screen.y() + std::max(0, (screen.height() - outer.height()) / 2));
+  // Every press re-centres it, even when it is already open.
+  CentreAbout();
   frmAbout->show();
   frmAbout->raise();
   frmAbout->activateWindow();

@@ -2,6 +2,7 @@
 // The control panel: view choices that every frame reads, the electrode
 // voltages, start, pause and stop, and the about button.
 #include <QWidget>
+#include <functional>
 
 namespace quelmar {
 class ElectronsList;
@@ -39,6 +40,10 @@ class TfrmOptions : public QWidget {
 
   quelmar::ElectronsList& Simulation;
   bool& Running;
+
+  // Where the about button puts the about window before showing it; app
+  // centres it on the screen it arranges. Until then it stays where it is.
+  std::function<void()> CentreAbout = [] {};
 
   // Handlers.
   void TrackBar1Change();

@@ -18,7 +18,7 @@ void GLCanvas::Color(float r, float g, float b) {
 
 void GLCanvas::Vertex(float x, float y, float z) { glVertex3f(x, y, z); }
 
-void GLCanvas::PointSize(float size) { glPointSize(size); }
+void GLCanvas::PointSize(float size) { glPointSize(size * pixelRatio_); }
 
 void GLCanvas::Lighting(bool on) {
   if (on)

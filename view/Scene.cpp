@@ -76,7 +76,7 @@ void DrawAxes(bool x, bool y, bool z) {
   if (z) Line(0, 0, 1, 0, 0, -100, 0, 0, 100);
 }
 
-void DrawApparatus() {
+void DrawApparatus(float pixelRatio) {
   glColor3f(Grey5, Grey5, Grey5);
   DrawBox(-10, 0, -2, 7, 0.5f, 4);  // left floor plate
   glColor3f(Grey5, Grey5, Grey5);
@@ -89,14 +89,14 @@ void DrawApparatus() {
   // The posts take the last normal DrawBox set, (0, 1, 0), which stays
   // perpendicular to the light: they show dim at every angle.
   glColor3f(Grey7, Grey7, Grey7);
-  glLineWidth(3);
+  glLineWidth(3 * pixelRatio);
   glBegin(GL_LINES);
   for (const auto& [x, z] : {std::pair{-10.0f, 2.0f}, {-10.0f, -2.0f}, {10.0f, 2.0f}, {10.0f, -2.0f}}) {
     glVertex3f(x, 10, z);
     glVertex3f(x, 0, z);
   }
   glEnd();
-  glLineWidth(0.5f);
+  glLineWidth(0.5f * pixelRatio);
 }
 
 void SetFixedState(const float emission[4]) {

@@ -13,8 +13,10 @@
 
 #include "Extended.h"
 #include "ui/DesignScale.h"
+#include "ui/ErrorBox.h"
 #include "ui/OwnedBox.h"
 #include "view/GLCanvas.h"
+#include "view/OpenGLCheck.h"
 #include "view/Projection.h"
 #include "view/Scene.h"
 
@@ -44,10 +46,15 @@ TForm1::TForm1() {
   create();
   Context = std::make_unique<QOpenGLContext>();
   Context->setFormat(requestedFormat());
-  Context->create();
-  Context->makeCurrent(this);
+  GLAvailable = quelmar::CreateUsableContext(*Context, *this);
+  if (!GLAvailable) {
+    // Told once the loop runs, over the arranged windows; the panel and the
+    // simulation go on without a picture.
+    QTimer::singleShot(0, this,
+                       [this] { quelmar::ShowErrorBox(QString::fromUtf8(quelmar::NoOpenGLMessage), this); });
+  }
 
-  quelmar::SetFixedState(Emission);
+  if (GLAvailable) quelmar::SetFixedState(Emission);
 
   Timer1.setInterval(50);
   connect(&Timer1, &QTimer::timeout, this, &TForm1::DrawFrame);
@@ -75,7 +82,7 @@ void TForm1::SetupPixelFormat() {
   setFormat(format);
 }
 
-bool TForm1::MakeCurrent() { return handle() && Context && Context->makeCurrent(this); }
+bool TForm1::MakeCurrent() { return GLAvailable && handle() && Context && Context->makeCurrent(this); }
 
 void TForm1::FormResize() {
   if (!MakeCurrent()) return;
@@ -103,7 +110,7 @@ void TForm1::DrawFrame() {
     return;
   }
   DrawScene(view);
-  quelmar::GLCanvas canvas;
+  quelmar::GLCanvas canvas(static_cast<float>(devicePixelRatio()));
   if (simulate(canvas)) Map.Draw(*Simulation);
   Present();
 }
@@ -118,7 +125,7 @@ void TForm1::DrawScene(const quelmar::ViewControls& view) {
   quelmar::DrawPlanes(view.PlaneXY, view.PlaneYZ, view.PlaneXZ);
   quelmar::DrawAxes(view.AxisX, view.AxisY, view.AxisZ);
   glEnable(GL_LIGHTING);
-  quelmar::DrawApparatus();
+  quelmar::DrawApparatus(static_cast<float>(devicePixelRatio()));
 }
 
 void TForm1::Present() {

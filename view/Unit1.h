@@ -34,6 +34,8 @@ class TForm1 : public QWindow {
   void FormResize();
 
   bool Running = false;
+  // Whether the view's OpenGL context works; without it nothing is drawn.
+  bool GLAvailable = false;
   std::unique_ptr<quelmar::ElectronsList> Simulation;
 
   // Where each frame reads the view controls; app connects it to the panel.

@@ -30,6 +30,7 @@
 #include "StartUp.h"
 #include "app/Application.h"
 #include "app/HeapReuse.h"
+#include "app/Platform.h"
 #include "app/ProgramWindows.h"
 #include "panel/Unit2.h"
 #include "view/GLCanvas.h"
@@ -194,7 +195,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
+  if (!quelmar::PreparePlatform()) return 1;
   quelmar::Application app(argc, argv);
+  quelmar::PlatformReady();
   auto windows = std::make_unique<quelmar::ProgramWindows>();
   Form1->show();
   WaitUntilExposed(*Form1);

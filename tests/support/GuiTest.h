@@ -20,6 +20,7 @@
 #include "app/Application.h"
 #include "app/Arrangement.h"
 #include "app/HeapReuse.h"
+#include "app/Platform.h"
 #include "app/ProgramWindows.h"
 #include "panel/Unit2.h"
 #include "panel/Unit3.h"
@@ -28,14 +29,16 @@
 #include "view/FrameCapture.h"
 #include "view/Unit1.h"
 
-// Qt Test's main, with the program's process settings and application
-// object (and its error path).
-#define QUELMAR_GUI_TEST_MAIN(TestClass)    \
-  int main(int argc, char** argv) {         \
-    quelmar::KeepFreedHeapForReuse();       \
-    quelmar::Application app(argc, argv);   \
-    TestClass test;                         \
-    return QTest::qExec(&test, argc, argv); \
+// Qt Test's main, with the program's process settings, its choice of window
+// system and its application object (and its error path).
+#define QUELMAR_GUI_TEST_MAIN(TestClass)       \
+  int main(int argc, char** argv) {            \
+    quelmar::KeepFreedHeapForReuse();          \
+    if (!quelmar::PreparePlatform()) return 1; \
+    quelmar::Application app(argc, argv);      \
+    quelmar::PlatformReady();                  \
+    TestClass test;                            \
+    return QTest::qExec(&test, argc, argv);    \
   }
 
 namespace guitest {

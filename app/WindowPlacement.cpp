@@ -1,0 +1,123 @@
+#include "app/WindowPlacement.h"
+
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+#include <QWindow>
+#include <utility>
+
+#include "app/FrameExtents.h"
+
+namespace quelmar {
+
+namespace {
+
+// While a window manager is still framing a window, Qt can work its margins
+// out from a frame that has not taken its size yet; such margins are
+// negative or as large as the window itself and are waited out.
+bool Plausible(const QMargins& m, const QSize& client) {
+  return m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0 &&
+         m.left() + m.right() < client.width() && m.top() + m.bottom() < client.height();
+}
+
+// Lives as a child of the window it places: applies the bounds, and applies
+// them again if the window's real frame margins, once it is framed, differ
+// from those used. One placement allows one correction, and none once the
+// window is on screen with the margins used, so neither a window manager
+// that keeps changing its frame nor a later change of frame (a maximised
+// window loses its border) moves the window back.
+class FramePlacer : public QObject {
+ public:
+  // setClient gives the window its client bounds as far as they are known;
+  // the frame position then follows.
+  FramePlacer(QWindow& window, std::function<void(const QRect&)> setClient)
+      : QObject(&window), window_(window), setClient_(std::move(setClient)) {
+    window.installEventFilter(this);
+  }
+
+  void Place(OuterBounds bounds, const QMargins& frame) {
+    bounds_ = std::move(bounds);
+    Apply(frame);
+    armed_ = true;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (armed_ && watched == &window_) {
+      const QEvent::Type type = event->type();
+      if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) {
+        const QMargins actual = window_.frameMargins();
+        if (Plausible(actual, window_.size())) {
+          if (actual != used_) {
+            armed_ = false;
+            Apply(actual);
+          } else if (type == QEvent::Expose && window_.isExposed()) {
+            armed_ = false;  // on screen, framed as assumed
+          }
+        }
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void Apply(const QMargins& frame) {
+    used_ = frame;
+    const QRect outer = bounds_(frame);
+    // The client bounds first: setting them makes Qt take the position as
+    // the client's, which the frame position that follows undoes.
+    setClient_(outer.marginsRemoved(frame));
+    window_.setFramePosition(outer.topLeft());
+  }
+
+  QWindow& window_;
+  std::function<void(const QRect&)> setClient_;
+  OuterBounds bounds_;
+  QMargins used_;
+  bool armed_ = false;
+};
+
+// The margins known for the window; for a window not framed yet, those the
+// window manager says it will give, else the guess.
+QMargins ExpectedMargins(QWindow& window, const QMargins& guess) {
+  const QMargins known = window.frameMargins();
+  if (!known.isNull()) return known;
+  return AskFrameExtents(window).value_or(guess);
+}
+
+FramePlacer& PlacerOf(QWindow& window, std::function<void(const QRect&)> setClient) {
+  if (auto* placer = window.findChild<FramePlacer*>(QString(), Qt::FindDirectChildrenOnly)) return *placer;
+  return *new FramePlacer(window, std::move(setClient));
+}
+
+}  // namespace
+
+QMargins FrameMarginsOr(QWindow* window, const QMargins& guess) {
+  const QMargins known = window ? window->frameMargins() : QMargins();
+  return known.isNull() ? guess : known;
+}
+
+void PlaceOuterFrame(QWindow& window, OuterBounds bounds, const QMargins& guess) {
+  PlaceOuterFrameAssuming(window, std::move(bounds), ExpectedMargins(window, guess));
+}
+
+void PlaceOuterFrameAssuming(QWindow& window, OuterBounds bounds, const QMargins& frame) {
+  PlacerOf(window, [&window](const QRect& client) {
+    window.resize(client.size());
+  }).Place(std::move(bounds), frame);
+}
+
+void PlaceOuterFrame(QWidget& window, OuterBounds bounds, const QMargins& guess) {
+  window.winId();  // the native window, whose frame is placed
+  QWindow* handle = window.windowHandle();
+  const QMargins frame = ExpectedMargins(*handle, guess);
+  // The widget's own geometry is kept to the client bounds, so that its
+  // resize handler follows at once and showing it does not put back an
+  // older position.
+  PlacerOf(*handle, [&window](const QRect& client) {
+    window.move(client.topLeft());
+    window.resize(client.size());
+  }).Place(std::move(bounds), frame);
+}
+
+}  // namespace quelmar

@@ -1,0 +1,39 @@
+#pragma once
+// Placing top-level windows by their outer frames, title bar and border
+// included. The window system tells a window's frame margins only once it
+// has framed the window, which is after the first show; a placement made
+// before that is made again, once, when the margins turn out different.
+#include <QMargins>
+#include <QRect>
+#include <functional>
+
+class QWidget;
+class QWindow;
+
+namespace quelmar {
+
+// The outer bounds wanted, given the frame margins.
+using OuterBounds = std::function<QRect(const QMargins& frame)>;
+
+// The window's frame margins where the window system has told them, else
+// guess.
+QMargins FrameMarginsOr(QWindow* window, const QMargins& guess);
+
+// Gives the window the outer bounds now, with its known frame margins (for a
+// window not framed yet, those the window manager says it will give, else
+// guess), and once more if the margins it gets differ.
+// Positions are frame-inclusive: the frame's top-left lands on the bounds'
+// top-left whatever the frame's size.
+void PlaceOuterFrame(QWindow& window, OuterBounds bounds, const QMargins& guess = {});
+void PlaceOuterFrame(QWidget& window, OuterBounds bounds, const QMargins& guess = {});
+
+// The same, with the frame margins taken to be assumed until the window has
+// its real ones.
+void PlaceOuterFrameAssuming(QWindow& window, OuterBounds bounds, const QMargins& assumed);
+
+// The same for fixed bounds.
+inline OuterBounds Fixed(const QRect& bounds) {
+  return [bounds](const QMargins&) { return bounds; };
+}
+
+}  // namespace quelmar
