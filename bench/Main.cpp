@@ -7,6 +7,8 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "Ratios.h"
@@ -64,7 +66,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
             << base.against << "\n";
       } else if (const double theirs = Median(base.against); theirs > 0) {
         const bool faster = mine <= theirs;
-        out << "  " << name << ": " << Time(mine) << ", " << Fixed(faster ? theirs / mine : mine / theirs, 1)
+        const double ratio = faster ? theirs / mine : mine / theirs;
+        out << "  " << name << ": " << Time(mine) << ", " << Fixed(ratio, ratio < 10 ? 2 : 1)
             << (faster ? "x faster than " : "x slower than ") << base.against << " (" << Time(theirs)
             << ")\n";
       }
@@ -98,10 +101,25 @@ void CompareWithBudget(const std::string& name, double seconds, const std::strin
 }  // namespace quelmar::bench
 
 int main(int argc, char** argv) {
+  // --contention_processors=N is ours; the rest go to the benchmark library.
+  const std::string_view ours = "--contention_processors=";
+  int kept = 1;
+  for (int k = 1; k < argc; ++k) {
+    const std::string_view arg = argv[k];
+    int count = 0;
+    if (arg.substr(0, ours.size()) == ours &&
+        std::from_chars(arg.data() + ours.size(), arg.data() + arg.size(), count).ec == std::errc() &&
+        count > 0)
+      quelmar::bench::SetContentionProcessors(count);
+    else
+      argv[kept++] = argv[k];
+  }
+  argc = kept;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   quelmar::bench::RegisterSolverBenchmarks();
   quelmar::bench::RegisterSimulationBenchmarks();
+  quelmar::bench::RegisterContentionBenchmarks();
   quelmar::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -14,5 +14,10 @@ void CompareWithBudget(const std::string& name, double seconds, const std::strin
 
 void RegisterSolverBenchmarks();
 void RegisterSimulationBenchmarks();
+void RegisterContentionBenchmarks();
+
+// How many processors the contention benchmarks keep the solve and the
+// busy loops to.
+void SetContentionProcessors(int count);
 
 }  // namespace quelmar::bench

@@ -1,6 +1,7 @@
 #pragma once
-// What the model draws goes through this small interface: the window
-// implements it with OpenGL, tests and the trace tool with a recorder.
+// What the model draws goes through this small interface: the view
+// implements it with OpenGL; tests record every call, the trace tool keeps
+// the electrons' points, benchmarks discard what they are given.
 // Values are passed exactly as the model computes them; clamping colours
 // (or mapping a NaN colour) is the renderer's business.
 

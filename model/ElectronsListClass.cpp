@@ -9,42 +9,42 @@
 namespace quelmar {
 
 namespace {
-constexpr Ext TimeStep = 0.05L;
-constexpr Ext SampleStep = 0.001L;
-constexpr int Sweeps = 1000;
+constexpr Ext SampleStep = 0.001L;  // the pull: the potential difference to the next point over this
+constexpr Ext TimeStep = TElectron::TimeStep;
+constexpr Ext MapZ = -2.1L;  // the potential map's plane, just behind the boxes' back faces
 
-template <typename F>
-void Fill(PotentialGrid& g, int i0, int i1, int j0, int j1, F value) {
-  for (int i = i0; i <= i1; ++i)
-    for (int j = j0; j <= j1; ++j) g(i, j) = value;
+void Fill(PotentialGrid& g, const GridCells& cells, double value) {
+  for (int i = cells.i0; i <= cells.i1; ++i)
+    for (int j = cells.j0; j <= cells.j1; ++j) g(i, j) = value;
 }
 }  // namespace
 
 ElectronsList::~ElectronsList() { Clear(); }
 
 void ApplyElectrodes(PotentialGrid& g, double cathode, double anode) {
-  Fill(g, -5, 5, 0, 5, cathode);
-  Fill(g, 30, 100, 0, 5, anode);
-  Fill(g, -100, 100, 95, 100, 0.0);
-  Fill(g, -100, -30, 0, 5, 0.0);
-  for (int i = -100; i <= 100; ++i) {
-    g(i, 0) = 0;
-    g(i, 100) = 0;
+  Fill(g, CathodeCells, cathode);
+  Fill(g, AnodeCells, anode);
+  Fill(g, TopPlateCells, 0.0);
+  Fill(g, LeftFloorPlateCells, 0.0);
+  // The outline last: it earths the anode's end column.
+  for (int i = PotentialGrid::IMin; i <= PotentialGrid::IMax; ++i) {
+    g(i, PotentialGrid::JMin) = 0;
+    g(i, PotentialGrid::JMax) = 0;
   }
-  for (int j = 0; j <= 100; ++j) {
-    g(-100, j) = 0;
-    g(100, j) = 0;
+  for (int j = PotentialGrid::JMin; j <= PotentialGrid::JMax; ++j) {
+    g(PotentialGrid::IMin, j) = 0;
+    g(PotentialGrid::IMax, j) = 0;
   }
 }
 
 void SolveFieldReference(PotentialGrid& g, double cathode, double anode) {
   g = PotentialGrid{};
-  for (int s = 0; s < Sweeps; ++s) {
+  for (int s = 0; s < FieldSweeps; ++s) {
     ApplyElectrodes(g, cathode, anode);
     // The sweep runs in place: each new value is used at once by the
     // points after it.
-    for (int i = -99; i <= 99; ++i)
-      for (int j = 1; j <= 99; ++j)
+    for (int i = PotentialGrid::IMin + 1; i < PotentialGrid::IMax; ++i)
+      for (int j = PotentialGrid::JMin + 1; j < PotentialGrid::JMax; ++j)
         g(i, j) = static_cast<double>((Ext{g(i - 1, j)} + g(i + 1, j) + g(i, j - 1) + g(i, j + 1)) / 4);
   }
 }
@@ -67,13 +67,13 @@ void ElectronsList::DrawPotentials(Canvas& canvas) const {
       canvas.Color(static_cast<float>(shade), 0, 0);
     else
       canvas.Color(0, 0, static_cast<float>(std::fabs(shade)));
-    canvas.Vertex(static_cast<float>(a / Ext{10}), static_cast<float>(b / Ext{10}),
-                  static_cast<float>(-2.1L));
+    canvas.Vertex(static_cast<float>(a / Ext{GridPerUnit}), static_cast<float>(b / Ext{GridPerUnit}),
+                  static_cast<float>(MapZ));
   };
   canvas.Lighting(false);
   canvas.Begin(Canvas::Batch::Quads);
-  for (int i = -100; i <= 99; ++i)
-    for (int j = 0; j <= 99; ++j) {
+  for (int i = PotentialGrid::IMin; i < PotentialGrid::IMax; ++i)
+    for (int j = PotentialGrid::JMin; j < PotentialGrid::JMax; ++j) {
       corner(i, j);
       corner(i + 1, j);
       corner(i + 1, j + 1);
@@ -85,7 +85,7 @@ void ElectronsList::DrawPotentials(Canvas& canvas) const {
 
 std::unique_ptr<TElectron> ElectronsList::NewElectron() {
   // Three draws for the position, in this order, then the constructor's
-  // three velocity draws.
+  // three velocity draws. The electron starts on the left floor plate.
   const double x = Random(8) - 10;
   const double y = static_cast<double>(Random(50) / Ext{100});
   const double z = static_cast<double>(Random(8) / Ext{2} - 2);
@@ -105,6 +105,7 @@ void ElectronsList::Spawn() {
 }
 
 void ElectronsList::StepAndDraw(Canvas& canvas) {
+  using apparatus::Anode, apparatus::Enclosure, apparatus::TopPlate;
   canvas.Lighting(false);
   canvas.PointSize(3);
   canvas.Color(0, 0, 1);
@@ -117,9 +118,10 @@ void ElectronsList::StepAndDraw(Canvas& canvas) {
 
     // The products 10 * X and 10 * X + 1 are exact in Ext, so a coordinate
     // on an odd multiple of 0.25 is a true tie and goes to even.
-    const Ext tx = Ext{10} * e.X, ty = Ext{10} * e.Y;
+    const Ext tx = Ext{GridPerUnit} * e.X, ty = Ext{GridPerUnit} * e.Y;
     const std::int64_t ix = RoundToIndex(tx), iy = RoundToIndex(ty);
-    if (ix >= -100 && ix + 1 < 100 && iy >= 0 && iy + 1 < 100) {
+    if (ix >= PotentialGrid::IMin && ix + 1 < PotentialGrid::IMax && iy >= PotentialGrid::JMin &&
+        iy + 1 < PotentialGrid::JMax) {
       const Ext here = Potential(ix, iy);
       e.AX = static_cast<double>((Potential(RoundToIndex(tx + 1), iy) - here) / SampleStep);
       e.AY = static_cast<double>((Potential(ix, RoundToIndex(ty + 1)) - here) / SampleStep);
@@ -127,21 +129,23 @@ void ElectronsList::StepAndDraw(Canvas& canvas) {
     e.AZ = 0;
     e.MoveAndPlot(canvas);
 
-    if (e.X > 3 && !(e.Y >= 0.5)) {  // absorbed on the anode
+    if (e.X > Anode.x0 && !(e.Y >= Anode.y1())) {  // absorbed on the anode
       slot.reset();
       continue;
     }
 
     // Reflection tests predict the next position; the negated forms keep a
-    // NaN coordinate on the side that turns the velocity.
-    if (!(e.X + TimeStep * e.VX > -10)) e.VX = std::fabs(e.VX);
-    if (e.X + TimeStep * e.VX >= 10) e.VX = -std::fabs(e.VX);
-    if (!(e.Y + TimeStep * e.VY > 0)) e.VY = std::fabs(e.VY);
-    if (e.Y + TimeStep * e.VY >= 9.5L) e.VY = -std::fabs(e.VY);
-    if (!(e.Z + TimeStep * e.VZ > -2)) e.VZ = std::fabs(e.VZ);
-    if (e.Z + TimeStep * e.VZ >= 2) e.VZ = -std::fabs(e.VZ);
+    // NaN coordinate on the side that turns the velocity. The walls are the
+    // box's, but the lid is the top plate's underside.
+    if (!(e.X + TimeStep * e.VX > Enclosure.x0)) e.VX = std::fabs(e.VX);
+    if (e.X + TimeStep * e.VX >= Enclosure.x1()) e.VX = -std::fabs(e.VX);
+    if (!(e.Y + TimeStep * e.VY > Enclosure.y0)) e.VY = std::fabs(e.VY);
+    if (e.Y + TimeStep * e.VY >= TopPlate.y0) e.VY = -std::fabs(e.VY);
+    if (!(e.Z + TimeStep * e.VZ > Enclosure.z0)) e.VZ = std::fabs(e.VZ);
+    if (e.Z + TimeStep * e.VZ >= Enclosure.z1()) e.VZ = -std::fabs(e.VZ);
 
-    if (e.X > 10 || !(e.X >= -10) || e.Y > 10 || !(e.Y >= 0)) slot.reset();
+    if (e.X > Enclosure.x1() || !(e.X >= Enclosure.x0) || e.Y > Enclosure.y1() || !(e.Y >= Enclosure.y0))
+      slot.reset();
   }
   canvas.End();
   canvas.Lighting(true);

@@ -1,14 +1,12 @@
 #include "ElectronsUnit.h"
 
+#include "Apparatus.h"
 #include "Canvas.h"
-#include "Extended.h"
 #include "Random.h"
 
 namespace quelmar {
 
 namespace {
-constexpr Ext TimeStep = 0.05L;
-
 double RandomVelocity() { return static_cast<double>((Random(5) + 1) / Ext{5}); }
 }  // namespace
 
@@ -33,7 +31,8 @@ void TElectron::Move() {
 
 void TElectron::MoveAndPlot(Canvas& canvas) {
   Move();
-  if (-10 < X && X < 10 && 0 < Y && Y < 10)
+  using apparatus::Enclosure;
+  if (Enclosure.x0 < X && X < Enclosure.x1() && Enclosure.y0 < Y && Y < Enclosure.y1())
     canvas.Vertex(static_cast<float>(X), static_cast<float>(Y), static_cast<float>(Z));
 }
 

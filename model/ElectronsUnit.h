@@ -2,6 +2,7 @@
 // One simulated electron: a point with position, velocity and acceleration,
 // in world units and per time step. Which forces act on it, and when it is
 // absorbed, reflected or removed, is the swarm's business (ElectronsList).
+#include "Extended.h"
 
 namespace quelmar {
 
@@ -9,6 +10,9 @@ class Canvas;
 
 class TElectron {
  public:
+  // One step per frame, for the velocity and the position alike.
+  static constexpr Ext TimeStep = 0.05L;
+
   // Starts at (x, y, z) with a random velocity: each component one of
   // 0.2, 0.4, ..., 1.0, drawn in the order VX, VY, VZ.
   TElectron(double x, double y, double z);

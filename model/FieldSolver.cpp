@@ -1,47 +1,41 @@
 #include "FieldSolver.h"
 
-#if defined(__linux__)
-#include <sched.h>
-#include <sys/resource.h>
-#include <sys/time.h>
-#endif
-
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <mutex>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 #include "ElectronsListClass.h"
 #include "Extended.h"
+#include "HandOver.h"
+#include "Processors.h"
+#include "ThreadChoice.h"
+#include "WorkerPool.h"
 
 namespace quelmar {
 
 namespace {
 
-constexpr int Sweeps = 1000;
 constexpr int Stride = PotentialGrid::Rows;  // one column of a grid in memory
 constexpr int Columns = PotentialGrid::Columns;
 constexpr int FirstColumn = 1, LastColumn = Columns - 2;  // the columns a sweep rewrites
 constexpr int LastRow = PotentialGrid::Rows - 2;          // the last row a sweep rewrites
 
-// Rows 95 to 99 lie inside the top plate. Their new values are read only by
-// each other within a sweep (row 94 reads row 95 before the sweep reaches it)
-// and are reset before the next sweep, so only the last sweep needs them.
-constexpr int TopPlateRow = 95;
-// Rows 1 to 5 hold the floor electrodes, whose points a sweep rewrites and
-// the next sweep must find reset.
-constexpr int FloorRows = 5;
+// The rows of the top plate lie inside it. Their new values are read only by
+// each other within a sweep (the row below reads the plate's first row
+// before the sweep reaches it) and are reset before the next sweep, so only
+// the last sweep needs them. That holds because the plate spans every column
+// and reaches the grid's top.
+constexpr int TopPlateRow = TopPlateCells.j0 - PotentialGrid::JMin;
+static_assert(TopPlateCells.i0 == PotentialGrid::IMin && TopPlateCells.i1 == PotentialGrid::IMax &&
+              TopPlateCells.j1 == PotentialGrid::JMax);
+// Rows 1 to FloorRows hold the floor electrodes, whose points a sweep
+// rewrites and the next sweep must find reset.
+constexpr int FloorRows =
+    std::max({CathodeCells.j1, AnodeCells.j1, LeftFloorPlateCells.j1}) - PotentialGrid::JMin;
 
-constexpr int RowsOf(int sweep) { return sweep + 1 < Sweeps ? TopPlateRow - 1 : LastRow; }
+constexpr int RowsOf(int sweep) { return sweep + 1 < FieldSweeps ? TopPlateRow - 1 : LastRow; }
 
 // The electrode points of the floor rows: those the resets write, found once
 // by resetting a grid of ones.
@@ -62,13 +56,11 @@ const FloorElectrodes& Electrodes() {
   return found;
 }
 
-// Neighbouring strips hand each other their edge columns through mailboxes,
-// a cache line of seven values and the number of the sweep they belong to,
-// so that one move of one line between cores carries both the values and
-// the news that they are there. There are two of each, for even and odd
-// sweeps: a strip overwrites the values of sweep s only in sweep s + 2, and
-// it cannot get there before its neighbour has read them.
-constexpr int LineRows = 7;
+// Neighbouring strips hand each other their edge columns a line of rows at
+// a time. There are two mailboxes of lines, for even and odd sweeps: a strip
+// overwrites the values of sweep s only in sweep s + 2, and it cannot get
+// there before its neighbour has read them.
+constexpr int LineRows = HandOverLine::Values;
 constexpr int MailLines = (LastRow + LineRows - 1) / LineRows;
 
 // A line is fetched ReadAhead lines before it is needed, and taken for
@@ -76,13 +68,8 @@ constexpr int MailLines = (LastRow + LineRows - 1) / LineRows;
 // longer than the diagonals of one line.
 constexpr int ReadAhead = 3, PostAhead = 3;
 
-struct alignas(64) MailLine {
-  double value[LineRows];
-  std::atomic<std::uint32_t> sweeps{0};  // s + 1 once the values of sweep s are in
-};
-
 struct Mailbox {
-  MailLine line[2][MailLines];
+  HandOverLine line[2][MailLines];
 };
 
 struct Strip {
@@ -91,47 +78,37 @@ struct Strip {
   Mailbox toLeft, toRight;  // its first and its last column, for the neighbours
 };
 
-struct Job {
-  PotentialGrid* grid;
-  int strips;
-  Strip* strip;
+// The electrode values that every sweep of a solve resets.
+struct Resets {
   const FloorElectrodes* electrodes;
-  double reset[Columns][FloorRows + 1];  // the electrode values
-  unsigned short fpuControl;
+  double value[Columns][FloorRows + 1];
 };
 
-unsigned short ReadFpuControl() {
-#if defined(__x86_64__) || defined(__i386__)
-  unsigned short cw;
-  asm volatile("fnstcw %0" : "=m"(cw));
-  return cw;
-#else
-  return 0;
-#endif
-}
+using Clock = ThreadChoice::Clock;
 
-// Workers use the caller's x87 precision and rounding, whatever they are.
-void WriteFpuControl([[maybe_unused]] unsigned short cw) {
-#if defined(__x86_64__) || defined(__i386__)
-  asm volatile("fldcw %0" : : "m"(cw));
-#endif
-}
+// A shared stretch keeps ahead of one thread: after n sweeps it may have
+// taken n sweeps of one thread and a grace for waking the workers and
+// filling the pipeline of strips, no more.
+struct Pace {
+  Clock::time_point start;
+  Clock::duration sweep, grace;
+  bool Behind(int sweeps) const { return Clock::now() - start > grace + sweeps * sweep; }
+};
 
-void Relax(unsigned round) {
-  if (round < 256) {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-  } else {
-    std::this_thread::yield();  // the neighbour may not be running at all
-  }
-}
-
-// Waits until the line holds the values of the given sweep.
-void AwaitLine(const MailLine& line, int sweep) {
-  const auto wanted = static_cast<std::uint32_t>(sweep + 1);
-  for (unsigned round = 0; line.sweeps.load(std::memory_order_acquire) < wanted; ++round) Relax(round);
-}
+// Sweeps first to last, the grid split into strips.
+struct Stretch {
+  PotentialGrid* grid;
+  const Resets* resets;
+  int strips;
+  Strip* strip;
+  int first;
+  std::atomic<int> last;  // lowered by strip 0 when it falls behind the pace
+  const Pace* pace;       // null: nobody watches
+  // Strips that have taken their copy of the grid. A strip cut short may be
+  // done before its neighbour has begun, and must not write its columns
+  // back while the neighbour still copies them.
+  std::atomic<int> copied{0};
+};
 
 // The reference update of one point, rounded to double when stored.
 inline void Update(double* p) { *p = static_cast<double>((Ext{p[-Stride]} + p[Stride] + p[-1] + p[1]) / 4); }
@@ -162,47 +139,74 @@ inline void SweepDiagonal(double* cells, int first, int last, int rows, int x) {
 //   point is an electrode it reads the electrode value instead.
 // Each comes a line at a time. No wait can close a circle: each waits for a
 // strip further left in the same sweep or for an earlier sweep.
-void RunStrip(Job& job, int k) {
-  Strip& me = job.strip[k];
+//
+// Strip 0 leads, and it alone watches the pace: when it falls behind, it
+// ends the stretch after the sweep it is in, or before the one it is about
+// to begin. No strip can then get into a later sweep beyond waiting for its
+// left neighbour's first line of it, which never comes: it gives up there,
+// so every strip stops after the same sweep, its copy holding that sweep's
+// values with the electrodes reset, as the next sweep must find them.
+void RunStrip(Stretch& stretch, int k) {
+  Strip& me = stretch.strip[k];
   const int width = me.last - me.first + 1;
-  const bool hasLeft = k > 0, hasRight = k + 1 < job.strips;
-  Mailbox* const fromLeft = hasLeft ? &job.strip[k - 1].toRight : nullptr;
-  Mailbox* const fromRight = hasRight ? &job.strip[k + 1].toLeft : nullptr;
-  const auto& electrode = job.electrodes->at;
+  const bool hasLeft = k > 0, hasRight = k + 1 < stretch.strips;
+  Mailbox* const fromLeft = hasLeft ? &stretch.strip[k - 1].toRight : nullptr;
+  Mailbox* const fromRight = hasRight ? &stretch.strip[k + 1].toLeft : nullptr;
+  const auto& electrode = stretch.resets->electrodes->at;
+  const auto& reset = stretch.resets->value;
+  const Pace* const pace = k == 0 ? stretch.pace : nullptr;
+  PotentialGrid& grid = *stretch.grid;
   // Local column 0 is grid column first - 1, local column width + 1 is grid
   // column last + 1.
   double* const local = me.local;
   const int offset = me.first - 1;
   const auto cell = [&](int c, int j) -> double& { return local[(c - offset) * Stride + j]; };
   for (int c = me.first - 1; c <= me.last + 1; ++c)
-    std::copy(std::begin(job.grid->Cells[c]), std::end(job.grid->Cells[c]), &cell(c, 0));
+    std::copy(std::begin(grid.Cells[c]), std::end(grid.Cells[c]), &cell(c, 0));
+  stretch.copied.fetch_add(1, std::memory_order_release);
 
   double toLeftLine[LineRows] = {}, toRightLine[LineRows] = {};
-  for (int s = 0; s < Sweeps; ++s) {
+  bool stopped = false;
+  for (int s = stretch.first; !stopped && s <= stretch.last.load(std::memory_order_acquire); ++s) {
+    if (pace && pace->Behind(s - stretch.first)) {
+      stretch.last.store(s - 1, std::memory_order_release);
+      break;
+    }
+    const auto stopHere = [&] {
+      if (pace && pace->Behind(s - stretch.first)) stretch.last.store(s, std::memory_order_release);
+      return false;
+    };
+    const auto givenUp = [&] { return stretch.last.load(std::memory_order_acquire) < s; };
+
     const int rows = RowsOf(s);
     const int diagonals = width + rows - 1;
-    const int rightRows = s > 0 ? std::min(rows, RowsOf(s - 1)) : 0;  // above: top plate, 0
+    // The right column of the stretch's first sweep came with the copy;
+    // above the rows of the sweep before lies the top plate, 0.
+    const int rightRows = s > stretch.first ? std::min(rows, RowsOf(s - 1)) : 0;
     const int parity = s & 1;
     int leftHave = 0, rightHave = 0;  // rows of the neighbours' columns in hand
     for (int x = 0; x < diagonals; ++x) {
       if (hasLeft && x + 1 <= rows && x + 1 > leftHave) {
         const int m = x / LineRows;
-        const MailLine& line = fromLeft->line[parity][m];
+        const HandOverLine& line = fromLeft->line[parity][m];
         if (m + ReadAhead < MailLines) __builtin_prefetch(&fromLeft->line[parity][m + ReadAhead]);
-        AwaitLine(line, s);
+        if (!Await(line, s, givenUp)) {
+          stopped = true;
+          break;
+        }
         leftHave = std::min(rows, (m + 1) * LineRows);
         for (int j = m * LineRows + 1; j <= leftHave; ++j)
           cell(me.first - 1, j) = line.value[j - m * LineRows - 1];
       }
       if (const int j = x - width + 2; hasRight && j >= 1 && j <= rightRows && j > rightHave) {
         const int m = (j - 1) / LineRows;
-        const MailLine& line = fromRight->line[parity ^ 1][m];
+        const HandOverLine& line = fromRight->line[parity ^ 1][m];
         if (m + ReadAhead < MailLines) __builtin_prefetch(&fromRight->line[parity ^ 1][m + ReadAhead]);
-        AwaitLine(line, s - 1);
+        Await(line, s - 1, stopHere);
         rightHave = std::min(rightRows, (m + 1) * LineRows);
         const int c = me.last + 1;
         for (int r = m * LineRows + 1; r <= rightHave; ++r)
-          cell(c, r) = r <= FloorRows && electrode[c][r] ? job.reset[c][r] : line.value[r - m * LineRows - 1];
+          cell(c, r) = r <= FloorRows && electrode[c][r] ? reset[c][r] : line.value[r - m * LineRows - 1];
       }
 
       SweepDiagonal(local, 1, width, rows, x);
@@ -215,9 +219,7 @@ void RunStrip(Job& job, int k) {
         const int m = (j - 1) / LineRows;
         gathered[j - m * LineRows - 1] = cell(c, j);
         if (j != rows && j != (m + 1) * LineRows) return;
-        MailLine& line = box.line[parity][m];
-        std::copy(gathered, gathered + LineRows, line.value);
-        line.sweeps.store(static_cast<std::uint32_t>(s + 1), std::memory_order_release);
+        Post(box.line[parity][m], gathered, s);
         if (m + PostAhead < MailLines) __builtin_prefetch(&box.line[parity][m + PostAhead], 1);
       };
       if (hasLeft && x + 1 <= rows) post(me.toLeft, toLeftLine, me.first, x + 1);
@@ -228,172 +230,59 @@ void RunStrip(Job& job, int k) {
       // more in this sweep (their readers, the right and the upper
       // neighbour, lie on diagonal x), so the electrode points among them
       // get their electrode value back for the next sweep.
-      if (s + 1 < Sweeps && x >= 1 && x <= width + FloorRows) {
+      if (s + 1 < FieldSweeps && x >= 1 && x <= width + FloorRows) {
         for (int j = 1; j <= FloorRows; ++j) {
           const int c = me.first + x - j;
-          if (c >= me.first && c <= me.last && electrode[c][j]) cell(c, j) = job.reset[c][j];
+          if (c >= me.first && c <= me.last && electrode[c][j]) cell(c, j) = reset[c][j];
         }
       }
     }
   }
 
-  for (int c = me.first; c <= me.last; ++c)
-    std::copy(&cell(c, 1), &cell(c, LastRow) + 1, &job.grid->Cells[c][1]);
+  for (unsigned r = 0; stretch.copied.load(std::memory_order_acquire) < stretch.strips; ++r) BackOff(r);
+  for (int c = me.first; c <= me.last; ++c) std::copy(&cell(c, 1), &cell(c, LastRow) + 1, &grid.Cells[c][1]);
 }
 
-// The processors this process may run on (a strip whose thread waits for a
-// processor stalls every strip after it).
-unsigned UsableProcessors() {
-#if defined(__linux__)
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
-#endif
-  return std::max(1u, std::thread::hardware_concurrency());
+// The state before the first sweep: zero, with the electrodes applied.
+std::unique_ptr<Resets> Start(PotentialGrid& grid, double cathode, double anode) {
+  for (auto& column : grid.Cells) std::fill(std::begin(column), std::end(column), 0.0);
+  ApplyElectrodes(grid, cathode, anode);
+  auto resets = std::make_unique<Resets>();
+  resets->electrodes = &Electrodes();
+  for (int c = 0; c < Columns; ++c)
+    for (int j = 0; j <= FloorRows; ++j) resets->value[c][j] = grid.Cells[c][j];
+  return resets;
 }
 
-#if defined(__linux__)
-double Seconds(const timeval& t) {
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-}
-
-// This process's own part in the load average: the processors it kept busy,
-// averaged over time as the kernel averages the load of the last minute.
-class OwnLoad {
- public:
-  OwnLoad() { Sample(wall_, cpu_); }
-
-  double Now() {
-    std::lock_guard lock(mutex_);
-    double wall, cpu;
-    Sample(wall, cpu);
-    if (wall > wall_) {
-      const double keep = std::exp(-(wall - wall_) / 60);
-      average_ = average_ * keep + (cpu - cpu_) / (wall - wall_) * (1 - keep);
-      wall_ = wall;
-      cpu_ = cpu;
-    }
-    return average_;
+// Sweeps first to last in strips (one per thread of the pool, the caller's
+// first); returns the last sweep done, earlier than last if the pace was
+// not kept.
+int Sweep(WorkerPool* pool, PotentialGrid& grid, const Resets& resets, unsigned strips, int first, int last,
+          const Pace* pace) {
+  Stretch stretch{&grid, &resets, static_cast<int>(strips), nullptr, first, {last}, pace};
+  const auto strip = std::make_unique<Strip[]>(strips);
+  const int base = (LastColumn - FirstColumn + 1) / stretch.strips;
+  const int wider = (LastColumn - FirstColumn + 1) % stretch.strips;
+  const auto local =
+      std::make_unique<double[]>(static_cast<std::size_t>(LastColumn + 3 * stretch.strips) * Stride);
+  for (int k = 0, column = FirstColumn, used = 0; k < stretch.strips; ++k) {
+    const int width = base + (k < wider ? 1 : 0);
+    strip[k].first = column;
+    strip[k].last = column + width - 1;
+    strip[k].local = local.get() + static_cast<std::size_t>(used) * Stride;
+    column += width;
+    used += width + 3;  // a column to spare keeps two strips off each other's cache lines
   }
+  stretch.strip = strip.get();
 
- private:
-  static void Sample(double& wall, double& cpu) {
-    wall = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
-    cpu = Seconds(use.ru_utime) + Seconds(use.ru_stime);
-  }
-
-  std::mutex mutex_;
-  double wall_ = 0, cpu_ = 0, average_ = 0;
-};
-
-OwnLoad ownLoad;  // from the start of the program
-#endif
-
-#if defined(__linux__)
-// The load average of the last minute and the number of threads running at
-// this moment, from the kernel's account of them.
-bool ReadLoad(double& minute, int& running) {
-  char text[128];
-  std::FILE* file = std::fopen("/proc/loadavg", "r");
-  if (!file) return false;
-  const std::size_t size = std::fread(text, 1, sizeof text - 1, file);
-  std::fclose(file);
-  const char *at = text, *end = text + size;
-  // "0.52 0.58 0.59 3/312 4567": the first figure, then after the third
-  // blank the running threads.
-  if (std::from_chars(at, end, minute).ec != std::errc()) return false;
-  for (int blanks = 0; blanks < 3; ++at) {
-    if (at == end) return false;
-    if (*at == ' ') ++blanks;
-  }
-  return std::from_chars(at, end, running).ec == std::errc();
-}
-#endif
-
-// The usable processors less those that other processes keep busy: by the
-// load average of the last minute, or by the threads running right now when
-// more are (it lags behind a burst). A strip whose thread has to share a
-// processor holds up all the others, so on a busy machine fewer strips finish
-// sooner.
-unsigned ProcessorsFree() {
-  const unsigned usable = UsableProcessors();
-#if defined(__linux__)
-  double minute;
-  int running;
-  if (!ReadLoad(minute, running) || !(minute >= 0)) return usable;
-  // The caller is running; the load spreads over all processors, also those
-  // this process may not use.
-  const double others = std::max(minute - ownLoad.Now(), running - 1.0);
-  const double online = std::max(usable, std::thread::hardware_concurrency());
-  const double busy = std::floor(std::max(0.0, others) * usable / online);
-  return busy >= usable ? 1 : usable - static_cast<unsigned>(busy);
-#else
-  return usable;
-#endif
+  if (strips == 1)
+    RunStrip(stretch, 0);
+  else
+    pool->Run(strips, [&stretch](int k) { RunStrip(stretch, k); });
+  return stretch.last.load(std::memory_order_acquire);
 }
 
 }  // namespace
-
-// The workers sleep each on a word of its own, so a solve wakes just the
-// ones it needs. There are never fewer than the last solve needed.
-struct FieldSolver::Pool {
-  ~Pool() {
-    stopping.store(true, std::memory_order_relaxed);
-    for (std::size_t w = 0; w < threads.size(); ++w) Wake(static_cast<int>(w) + 1);
-    for (auto& t : threads) t.join();
-  }
-
-  // Starts workers up to the given number; returns how many of them there
-  // are.
-  unsigned Grow(unsigned workers) {
-    try {
-      while (threads.size() < workers) {
-        const int strip = static_cast<int>(threads.size()) + 1;
-        threads.emplace_back([this, strip] { Work(strip); });
-      }
-    } catch (const std::system_error&) {
-      // no more threads to be had: do with those there are
-    }
-    return std::min(workers, static_cast<unsigned>(threads.size()));
-  }
-
-  // The calling thread runs strip 0; the workers the others.
-  void Run(Job& j) {
-    job = &j;
-    pending.store(j.strips - 1, std::memory_order_relaxed);
-    for (int k = 1; k < j.strips; ++k) Wake(k);
-    RunStrip(j, 0);
-    for (int left; (left = pending.load(std::memory_order_acquire)) != 0;) pending.wait(left);
-  }
-
- private:
-  struct alignas(64) Slot {
-    std::atomic<std::uint32_t> calls{0};
-  };
-
-  void Wake(int strip) {
-    slot[strip].calls.fetch_add(1, std::memory_order_release);
-    slot[strip].calls.notify_one();
-  }
-
-  void Work(int strip) {
-    for (std::uint32_t seen = 0;;) {
-      slot[strip].calls.wait(seen, std::memory_order_acquire);
-      seen = slot[strip].calls.load(std::memory_order_acquire);
-      if (stopping.load(std::memory_order_relaxed)) return;
-      WriteFpuControl(job->fpuControl);
-      RunStrip(*job, strip);
-      if (pending.fetch_sub(1, std::memory_order_acq_rel) == 1) pending.notify_one();
-    }
-  }
-
-  Slot slot[MaxThreads];
-  std::vector<std::thread> threads;  // the worker for strip k is threads[k - 1]
-  std::atomic<int> pending{0};       // workers still on the job
-  std::atomic<bool> stopping{false};
-  Job* job = nullptr;
-};
 
 FieldSolver::FieldSolver(unsigned threads) { SetThreads(threads); }
 
@@ -403,45 +292,58 @@ void FieldSolver::SetThreads(unsigned threads) { threads_ = std::min(threads, Ma
 
 unsigned FieldSolver::Processors() { return std::min(UsableProcessors(), MaxThreads); }
 
+unsigned FieldSolver::Grow(unsigned threads) {
+  if (threads <= 1) return 1;
+  if (!pool_) pool_ = std::make_unique<WorkerPool>(MaxThreads - 1);
+  return pool_->Grow(threads - 1) + 1;
+}
+
 void FieldSolver::Solve(PotentialGrid& grid, double cathode, double anode) {
-  unsigned strips = threads_ ? threads_ : std::min(ProcessorsFree(), MaxThreads);
+  const auto resets = Start(grid, cathode, anode);
+  constexpr int End = FieldSweeps - 1;
+  lastFellBack_ = false;
+  if (threads_ != 0) {
+    lastThreads_ = Grow(threads_);
+    Sweep(pool_.get(), grid, *resets, lastThreads_, 0, End, nullptr);
+    return;
+  }
+
+  const ThreadChoice::Course course = choice_.Next(std::min(ProcessorsFree(), MaxThreads));
+  const unsigned strips = Grow(course.threads);
+  int next = 0;
+  if (strips > 1 && course.timedAlone > 0) {
+    const auto start = Clock::now();
+    next = Sweep(pool_.get(), grid, *resets, 1, 0, course.timedAlone - 1, nullptr) + 1;
+    choice_.Timed(next, Clock::now() - start);
+  }
   if (strips > 1) {
-    if (!pool_) pool_ = std::make_unique<Pool>();
-    strips = pool_->Grow(strips - 1) + 1;
+    // The grace: the time one thread takes for a few sweeps (under 2 % of
+    // a solve), enough to wake the workers and fill the pipeline of strips.
+    constexpr int GraceSweeps = 16;
+    const Pace pace{Clock::now(), choice_.SweepTime(), GraceSweeps * choice_.SweepTime()};
+    next = Sweep(pool_.get(), grid, *resets, strips, next, End, &pace) + 1;
+    lastFellBack_ = next <= End;
   }
+  if (next <= End) {
+    const auto start = Clock::now();
+    Sweep(pool_.get(), grid, *resets, 1, next, End, nullptr);
+    choice_.Timed(End + 1 - next, Clock::now() - start);
+  }
+  choice_.Finished(strips, lastFellBack_, Clock::now());
   lastThreads_ = strips;
+}
 
-  // The state before the first sweep: zero, with the electrodes applied.
-  for (auto& column : grid.Cells) std::fill(std::begin(column), std::end(column), 0.0);
-  ApplyElectrodes(grid, cathode, anode);
-
-  auto job = std::make_unique<Job>();
-  job->grid = &grid;
-  job->strips = static_cast<int>(strips);
-  job->fpuControl = ReadFpuControl();
-  job->electrodes = &Electrodes();
-  for (int c = 0; c < Columns; ++c)
-    for (int j = 0; j <= FloorRows; ++j) job->reset[c][j] = grid.Cells[c][j];
-
-  const auto strip = std::make_unique<Strip[]>(strips);
-  const int base = (LastColumn - FirstColumn + 1) / job->strips;
-  const int wider = (LastColumn - FirstColumn + 1) % job->strips;
-  const auto local =
-      std::make_unique<double[]>(static_cast<std::size_t>(LastColumn + 3 * job->strips) * Stride);
-  for (int k = 0, first = FirstColumn, used = 0; k < job->strips; ++k) {
-    const int width = base + (k < wider ? 1 : 0);
-    strip[k].first = first;
-    strip[k].last = first + width - 1;
-    strip[k].local = local.get() + static_cast<std::size_t>(used) * Stride;
-    first += width;
-    used += width + 3;  // a column to spare keeps two strips off each other's cache lines
-  }
-  job->strip = strip.get();
-
-  if (strips == 1)
-    RunStrip(*job, 0);
-  else
-    pool_->Run(*job);
+void FieldSolver::SolveInStretchesForTesting(PotentialGrid& grid, double cathode, double anode,
+                                             unsigned threads, int alone, int sharedLast,
+                                             std::chrono::nanoseconds patience) {
+  const auto resets = Start(grid, cathode, anode);
+  constexpr int End = FieldSweeps - 1;
+  lastThreads_ = Grow(threads);
+  int next = alone > 0 ? Sweep(pool_.get(), grid, *resets, 1, 0, alone - 1, nullptr) + 1 : 0;
+  const Pace pace{Clock::now(), Clock::duration::zero(), patience};
+  next = Sweep(pool_.get(), grid, *resets, lastThreads_, next, sharedLast, &pace) + 1;
+  lastFellBack_ = next <= sharedLast;
+  if (next <= End) Sweep(pool_.get(), grid, *resets, 1, next, End, nullptr);
 }
 
 }  // namespace quelmar

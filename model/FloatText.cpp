@@ -11,8 +11,9 @@ namespace quelmar {
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The decimal exponent of the leading non-zero digit of a canonical
-// "[-]d[.d]e±x" text; only its sign matters, to tell overflow from underflow.
+// The decimal exponent of the leading non-zero digit of a canonical text
+// (see ParseFloatText); only its sign matters, to tell overflow from
+// underflow.
 long DecimalMagnitude(std::string_view canonical) {
   const std::size_t e = canonical.find('e');
   long exponent = 0;
@@ -44,8 +45,10 @@ std::optional<double> ParseFloatText(std::string_view text, std::string_view sep
   bool negative = false;
   if (p < n && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
 
-  // The mantissa is rebuilt as "d.dddE±x" in canonical form, so that the
-  // conversion below is locale-free and rounds once to Ext.
+  // The number is rebuilt as a canonical text "[-]I[.F][e[-]N]": I the
+  // digits before the separator as typed ("0" if none), F those after it
+  // (left out with the point if none), N the exponent's value. The
+  // conversion below is then locale-free and rounds once to Ext.
   std::string canonical = negative ? "-" : "";
   bool any = false;
   const std::size_t intStart = p;

@@ -1,5 +1,5 @@
 #pragma once
-// A canvas that remembers every call, for tests and the trace tool.
+// A canvas that remembers every call, for tests.
 #include <vector>
 
 #include "Canvas.h"

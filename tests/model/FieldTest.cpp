@@ -1,14 +1,26 @@
+// The potential field: the electrode regions, the solved grid's values and
+// scale, the colour map, and the fast solver, which must leave exactly the
+// grid of the straightforward loop whatever the voltages and however many
+// threads share the work.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "ElectronsListClass.h"
+#include "FieldSolver.h"
+#include "Grids.h"
 #include "RecordingCanvas.h"
 
 using namespace quelmar;
+using quelmar::test::FirstDifference;
+using quelmar::test::SameGrid;
 
 namespace {
 
@@ -31,6 +43,41 @@ TEST(Field, ScaleIs255OverTheLargerMagnitude) {
   const double inf = std::numeric_limits<double>::infinity();
   for (const Case& c : {Case{-1, 20, 12.75}, Case{-30, 20, 8.5}, Case{20, -20, 12.75}, Case{0, 0, inf}})
     EXPECT_EQ(ColourScale(c.cathode, c.anode), c.scale) << c.cathode << ", " << c.anode;
+}
+
+// The electrodes are the grid points under the apparatus's boxes, and the
+// resets before a sweep write exactly those and the rectangle's outline.
+TEST(Field, ElectrodesAreTheGridPointsUnderTheirBoxes) {
+  struct Region {
+    const char* name;
+    GridCells cells;
+    int i0, i1, j0, j1;
+  };
+  const Region regions[] = {{"cathode", CathodeCells, -5, 5, 0, 5},
+                            {"anode", AnodeCells, 30, 100, 0, 5},
+                            {"top plate", TopPlateCells, -100, 100, 95, 100},
+                            {"left floor plate", LeftFloorPlateCells, -100, -30, 0, 5},
+                            {"grid", GridArea, -100, 100, 0, 100}};
+  for (const Region& r : regions) {
+    EXPECT_EQ(r.cells.i0, r.i0) << r.name;
+    EXPECT_EQ(r.cells.i1, r.i1) << r.name;
+    EXPECT_EQ(r.cells.j0, r.j0) << r.name;
+    EXPECT_EQ(r.cells.j1, r.j1) << r.name;
+  }
+
+  auto grid = std::make_unique<PotentialGrid>();
+  for (auto& column : grid->Cells) std::fill(std::begin(column), std::end(column), 7.0);
+  ApplyElectrodes(*grid, -3, 11);
+  const auto within = [](int v, int lo, int hi) { return lo <= v && v <= hi; };
+  for (int i = -100; i <= 100; ++i)
+    for (int j = 0; j <= 100; ++j) {
+      double want = 7;
+      if (within(i, -5, 5) && within(j, 0, 5)) want = -3;
+      if (within(i, 30, 100) && within(j, 0, 5)) want = 11;
+      if (within(j, 95, 100) || (within(i, -100, -30) && within(j, 0, 5))) want = 0;
+      if (i == -100 || i == 100 || j == 0 || j == 100) want = 0;
+      ASSERT_EQ((*grid)(i, j), want) << i << ", " << j;
+    }
 }
 
 TEST(Field, AnodeRowsAreAveragedWithTheEarthedFloorByTheLastSweep) {
@@ -74,7 +121,7 @@ TEST(Field, SolvingStartsFromZeroEachTime) {
   auto list = std::make_unique<ElectronsList>();
   list->SolveField(5, 100);
   list->SolveField(-1, 20);
-  EXPECT_EQ(std::memcmp(&list->Potential, &DefaultField().Potential, sizeof(PotentialGrid)), 0);
+  EXPECT_TRUE(SameGrid(list->Potential, DefaultField().Potential));
   EXPECT_EQ(list->Scale, 12.75);
 }
 
@@ -129,4 +176,94 @@ TEST(Field, MapIsOneQuadBatchOfColouredCornersBehindTheApparatus) {
   EXPECT_EQ(cathode.a, 0);
   EXPECT_GT(cathode.c, 1);
   EXPECT_NEAR(cathode.c, -DefaultField().Potential(0, 1) * 12.75, 1e-3);
+}
+
+namespace {
+
+struct Voltages {
+  const char* name;
+  double cathode, anode;
+};
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+class FieldSolverTest : public ::testing::TestWithParam<Voltages> {};
+
+TEST_P(FieldSolverTest, GivesTheReferenceGridOnAnyNumberOfThreads) {
+  const Voltages v = GetParam();
+  auto want = std::make_unique<PotentialGrid>();
+  SolveFieldReference(*want, v.cathode, v.anode);
+
+  // One container throughout, so that its threads serve solves of every
+  // size: MaxThreads first starts them all (and gives the narrowest strips),
+  // 3 gives strips of unequal width, 0 lets the solver choose.
+  auto list = std::make_unique<ElectronsList>();
+  for (unsigned threads : {FieldSolver::MaxThreads, 1u, 2u, 3u, FieldSolver::Processors(), 0u}) {
+    SCOPED_TRACE("threads: " + std::to_string(threads));
+    list->Solver.SetThreads(threads);
+    // A solve before, with other voltages, leaves nothing behind for the next.
+    list->SolveField(7, -3);
+    list->SolveField(v.cathode, v.anode);
+    EXPECT_TRUE(SameGrid(list->Potential, *want)) << FirstDifference(list->Potential, *want);
+    if (threads != 0) {
+      EXPECT_EQ(list->Solver.LastThreads(), threads);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Voltages, FieldSolverTest,
+    ::testing::Values(Voltages{"Defaults", -1, 20}, Voltages{"StrongCathode", -30, 20},
+                      Voltages{"Reversed", 20, -20}, Voltages{"Zero", 0, 0},
+                      Voltages{"NegativeZero", -0.0, -0.0}, Voltages{"HighAnode", 5, 100},
+                      Voltages{"InfiniteCathode", Inf, 20}, Voltages{"OppositeInfinities", Inf, -Inf},
+                      Voltages{"NaNCathode", std::nan(""), 1}, Voltages{"Huge", 1e308, 1e308}),
+    [](const ::testing::TestParamInfo<Voltages>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// An automatic solve may time its first sweeps alone, share the next ones
+// and fall back to one thread when sharing falls behind. Wherever a stretch
+// ends, planned or cut short by the pace (with no patience at once; with a
+// little, wherever the time runs out), the grid is the reference's.
+TEST(FieldSolver, SolvesInStretchesGiveTheReferenceGrid) {
+  using std::chrono::microseconds, std::chrono::milliseconds;
+  constexpr auto Never = std::chrono::hours(1);
+  struct Case {
+    unsigned threads;
+    int alone, sharedLast;
+    std::chrono::nanoseconds patience;
+  };
+  const Case cases[] = {
+      {2, 0, 0, Never},
+      {3, 1, 1, Never},
+      {4, 10, 500, Never},
+      {2, 0, 997, Never},
+      {5, 0, 998, Never},
+      {3, 999, 999, Never},
+      {7, 10, 999, microseconds(0)},
+      {2, 0, 999, microseconds(0)},
+      {4, 10, 999, microseconds(300)},
+      {3, 0, 999, milliseconds(2)},
+      {FieldSolver::MaxThreads, 0, 999, milliseconds(1)},
+  };
+  for (const auto& [cathode, anode] : {std::pair{-1.0, 20.0}, std::pair{5.0, 100.0}}) {
+    auto want = std::make_unique<PotentialGrid>();
+    SolveFieldReference(*want, cathode, anode);
+    FieldSolver solver;
+    auto grid = std::make_unique<PotentialGrid>();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.threads) + " threads, " + std::to_string(c.alone) + " alone, shared to " +
+                   std::to_string(c.sharedLast) + ", patience " + std::to_string(c.patience.count()) + " ns");
+      solver.SolveInStretchesForTesting(*grid, cathode, anode, c.threads, c.alone, c.sharedLast, c.patience);
+      EXPECT_TRUE(SameGrid(*grid, *want)) << FirstDifference(*grid, *want);
+      EXPECT_EQ(solver.LastThreads(), c.threads);
+      if (c.patience == std::chrono::nanoseconds::zero()) {
+        EXPECT_TRUE(solver.LastFellBack());
+      }
+      if (c.patience == Never) {
+        EXPECT_FALSE(solver.LastFellBack());
+      }
+    }
+  }
 }

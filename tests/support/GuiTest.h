@@ -12,11 +12,11 @@
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
-#include <cstring>
 #include <functional>
 #include <memory>
 
 #include "ElectronsListClass.h"
+#include "Grids.h"
 #include "app/Application.h"
 #include "app/Arrangement.h"
 #include "app/HeapReuse.h"
@@ -75,16 +75,10 @@ inline quelmar::ElectronsList& Sim() { return *Form1->Simulation; }
 inline QLineEdit& Cathode() { return *frmOptions->LabeledEdit1.Edit; }
 inline QLineEdit& Anode() { return *frmOptions->LabeledEdit2.Edit; }
 
-inline bool SameGrid(const quelmar::PotentialGrid& a, const quelmar::PotentialGrid& b) {
-  return std::memcmp(a.Cells, b.Cells, sizeof a.Cells) == 0;
-}
-
-// The grid that a start with these voltages must leave.
-inline const quelmar::PotentialGrid& Solved(double cathode, double anode) {
-  static auto list = std::make_unique<quelmar::ElectronsList>();
-  list->SolveField(cathode, anode);
-  return list->Potential;
-}
+// Grids compared bit for bit, and the grid that a start with these voltages
+// must leave.
+using quelmar::test::SameGrid;
+using quelmar::test::Solved;
 
 // One frame drawn by the tick's handler and read back.
 inline const quelmar::FrameCapture& Frame() {

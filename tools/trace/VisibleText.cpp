@@ -77,6 +77,11 @@ std::string VisibleText(std::string_view word, std::size_t maxCharacters) {
   return s;
 }
 
-std::string Quoted(std::string_view word) { return "'" + VisibleText(word) + "'"; }
+std::string Quoted(std::string_view word) {
+  std::string s(1, '\'');
+  s += VisibleText(word);
+  s += '\'';
+  return s;
+}
 
 }  // namespace quelmar::trace

@@ -1,0 +1,49 @@
+#pragma once
+// How many threads an automatic solve takes. Sharing a solve pays only
+// while it keeps ahead of one thread: a thread that loses its processor to
+// other work holds up every other one, and load figures lag behind work
+// that has only just begun. So the choice is measured, not guessed:
+// - one thread's time for a sweep is timed on the first sweeps of the first
+//   automatic solves, done alone, and on every stretch done alone later; the
+//   best time is kept;
+// - a shared solve must keep ahead of that time, or it finishes alone (the
+//   sweep schedule watches this as it goes);
+// - after such a fall-back the next solves share among half as many
+//   threads, down to one, and the count may grow again only after a pause
+//   that doubles with every fall-back; a shared solve that keeps ahead
+//   doubles the count, up to the processors that the load figures leave
+//   free.
+#include <chrono>
+
+namespace quelmar {
+
+class ThreadChoice {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  struct Course {
+    unsigned threads;  // to share the solve among; 1: alone throughout
+    int timedAlone;    // sweeps done alone first, to time one thread
+  };
+
+  // most: the threads that may be used, at least 1.
+  Course Next(unsigned most) const;
+
+  // One thread alone did so many sweeps over the whole grid in so long.
+  void Timed(int sweeps, Clock::duration took);
+
+  // One thread's time for a sweep, the best seen; zero before any timing.
+  Clock::duration SweepTime() const { return sweepTime_; }
+
+  // How the solve went that Next planned.
+  void Finished(unsigned threads, bool fellBack, Clock::time_point now);
+
+ private:
+  unsigned ceiling_ = ~0u;                           // the most threads the next solve may share among
+  Clock::time_point holdUntil_{};                    // the ceiling grows no sooner
+  Clock::duration pause_ = Clock::duration::zero();  // the last hold's length
+  Clock::duration sweepTime_ = Clock::duration::zero();
+  int timings_ = 0;
+};
+
+}  // namespace quelmar
