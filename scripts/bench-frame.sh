@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the frame benchmarks in Release and runs them on a virtual
 # 1024 x 768 screen with Mesa's software GL and one rasteriser thread: the
-# program's frame without and with the potential map beside a QOpenGLWidget
-# drawing the same scene, and the start-up to the first frame beside an empty
-# QOpenGLWindow program. The summary against the baselines comes last.
+# program's tick idle, running with a still camera without and with the
+# potential map, and running with the camera turning without and with it,
+# each beside a QOpenGLWidget drawing the same state from scratch; and the
+# start-up to the first frame beside an empty QOpenGLWindow program. The
+# summary against the baselines comes last.
 #   scripts/bench-frame.sh                         5 interleaved repetitions
 #   scripts/bench-frame.sh --frames=50 --starts=5  fewer frames and starts per repetition
 #   scripts/bench-frame.sh --surfaces              also the scene in QOpenGLWindows of other surface formats
