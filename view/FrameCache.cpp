@@ -4,6 +4,7 @@
 
 #include <QOpenGLContext>
 
+#include "view/ElectronsFootprint.h"
 #include "view/GLCanvas.h"
 #include "view/PotentialMap.h"
 #include "view/Scene.h"
@@ -84,12 +85,14 @@ FrameCache::Kind FrameCache::Draw(QOpenGLContext& context, const FrameInputs& in
   }
   Kind kind = Kind::FromLayer;
   if (layerValid_) {
-    layer_.Restore();
     // The camera as the layer was drawn with it.
     glLoadIdentity();
     glTranslatef(static_cast<float>(in.PanX), static_cast<float>(in.PanY),
                  static_cast<float>(-in.View.Distance));
     glRotatef(static_cast<float>(in.Angle), 0, 1, 0);
+    // Only the electrons are drawn over the layer: they read its depth
+    // where they land and nowhere else.
+    layer_.Restore(Footprint(electrons_, in.PixelRatio, in.Width, in.Height));
   } else {
     BuildLayer(in, list, map);
     kind = Kind::LayerBuilt;
