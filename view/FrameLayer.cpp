@@ -11,10 +11,15 @@ FrameLayer::~FrameLayer() = default;  // the buffers go with their context
 bool FrameLayer::Prepare(QOpenGLContext& context, int width, int height) {
   if (context_ != &context) {
     context_ = &context;
-    gl_.initializeOpenGLFunctions();
+    // Framebuffer objects and their blit came with OpenGL 3.0; without
+    // them every frame is drawn from scratch.
+    const QSurfaceFormat format = context.format();
+    supported_ = format.version() >= qMakePair(3, 0) || context.hasExtension("GL_ARB_framebuffer_object");
+    if (supported_) gl_.initializeOpenGLFunctions();
     framebuffer_ = colour_ = depthStencil_ = 0;
     width_ = height_ = 0;
   }
+  if (!supported_) return complete_ = false;
   if (framebuffer_ && width == width_ && height == height_) return complete_;
   Release();
   width_ = width;

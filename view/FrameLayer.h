@@ -55,6 +55,7 @@ class FrameLayer {
   unsigned framebuffer_ = 0, colour_ = 0, depthStencil_ = 0;
   int width_ = 0, height_ = 0;
   std::vector<std::uint32_t> depthStencilCopy_;  // kept between rebuilds
+  bool supported_ = false;
   bool complete_ = false;
 };
 
