@@ -11,15 +11,22 @@
 
 namespace quelmar {
 
+namespace {
+// The model-view matrix of the frame's camera.
+void LoadCamera(const FrameInputs& in) {
+  glLoadIdentity();
+  glTranslatef(static_cast<float>(in.PanX), static_cast<float>(in.PanY),
+               static_cast<float>(-in.View.Distance));
+  glRotatef(static_cast<float>(in.Angle), 0, 1, 0);
+}
+}  // namespace
+
 void DrawStillScene(const FrameInputs& in) {
   glLineWidth(in.LineWidth);
   // The stencil too, though nothing here reads it: depth and stencil share
   // one buffer, which clears whole faster than depth alone.
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  glLoadIdentity();
-  glTranslatef(static_cast<float>(in.PanX), static_cast<float>(in.PanY),
-               static_cast<float>(-in.View.Distance));
-  glRotatef(static_cast<float>(in.Angle), 0, 1, 0);
+  LoadCamera(in);
 
   glDisable(GL_LIGHTING);
   DrawPlanes(in.View.PlaneXY, in.View.PlaneYZ, in.View.PlaneXZ);
@@ -85,11 +92,7 @@ FrameCache::Kind FrameCache::Draw(QOpenGLContext& context, const FrameInputs& in
   }
   Kind kind = Kind::FromLayer;
   if (layerValid_) {
-    // The camera as the layer was drawn with it.
-    glLoadIdentity();
-    glTranslatef(static_cast<float>(in.PanX), static_cast<float>(in.PanY),
-                 static_cast<float>(-in.View.Distance));
-    glRotatef(static_cast<float>(in.Angle), 0, 1, 0);
+    LoadCamera(in);  // as the layer was drawn with it
     // Only the electrons are drawn over the layer: they read its depth
     // where they land and nowhere else.
     layer_.Restore(Footprint(electrons_, in.PixelRatio, in.Width, in.Height));
