@@ -7,4 +7,7 @@
 if(NOT QUELMAR_SANITIZE)
   add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
 endif()
-add_link_options(LINKER:-z,relro,-z,now)
+# ELF only: Windows' PE linker has no such table.
+if(NOT WIN32)
+  add_link_options(LINKER:-z,relro,-z,now)
+endif()

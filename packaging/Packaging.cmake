@@ -19,6 +19,11 @@ set(QUELMAR_METAINFO_FILE ${PROJECT_BINARY_DIR}/packaging/${QUELMAR_APP_ID}.meta
 configure_file(${PROJECT_SOURCE_DIR}/packaging/${QUELMAR_APP_ID}.metainfo.xml.in ${QUELMAR_METAINFO_FILE}
                @ONLY)
 
+# On Windows quelmar.exe carries its icon, manifest and version block.
+if(WIN32 AND TARGET quelmar)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/resources/windows ${PROJECT_BINARY_DIR}/resources/windows)
+endif()
+
 # quelmar-trace installs itself (tools/trace).
 if(TARGET quelmar)
   install(TARGETS quelmar RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

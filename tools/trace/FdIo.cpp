@@ -1,11 +1,6 @@
 #include "FdIo.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <limits.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,25 +27,7 @@ constexpr std::chrono::milliseconds StopGrace{40};
 
 }  // namespace
 
-std::string ErrorText(int errnum) {
-  // strerrordesc_np: the English text, never translated, and thread-safe.
-  if (const char* text = strerrordesc_np(errnum)) return text;
-  std::string s = "error ";
-  AppendInt(s, errnum);
-  return s;
-}
-
 std::string ShownName(std::string_view name) { return VisibleText(name, PATH_MAX); }
-
-std::array<bool, 3> ReserveStandardDescriptors() {
-  std::array<bool, 3> closed{};
-  for (int fd = 0; fd < 3; ++fd) {
-    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
-    // The lowest free number is fd itself: the ones below it are open.
-    closed[fd] = open("/dev/null", O_RDWR) == fd;
-  }
-  return closed;
-}
 
 FdSource::FdSource(int fd, std::string name, bool closed, std::function<void()> beforeRead)
     : fd_(fd), name_(std::move(name)), closed_(closed), beforeRead_(std::move(beforeRead)) {}
@@ -75,7 +52,7 @@ FdWriter::FdWriter(int fd, std::string failurePrefix, bool closed)
 void FdWriter::Fail(int errnum) {
   buf_.clear();
   NothingPending.store(true);
-  if (errnum == EPIPE) throw IoError{128 + SIGPIPE, ""};
+  if (errnum == EPIPE) throw IoError{128 + BrokenPipeSignal, ""};
   throw IoError{2, failurePrefix_ + ErrorText(errnum)};
 }
 
@@ -98,15 +75,14 @@ void FdWriter::Flush() {
       // pieces that a pipe with room takes whole.
       if (!deadline) deadline = Clock::now() + StopGrace;
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
-      pollfd p{fd_, POLLOUT, 0};
-      const int ready = poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+      const int ready = WaitWritable(fd_, static_cast<int>(std::max<long long>(left.count(), 0)));
       if (ready == 0) {
         buf_.clear();
         NothingPending.store(true);
         ThrowStop(signal);
       }
       if (ready < 0) continue;
-      n = std::min<std::size_t>(n, PIPE_BUF);
+      n = std::min(n, WholeWriteBytes());
     }
     const ssize_t k = write(fd_, buf_.data() + done, n);
     if (k >= 0) {
@@ -124,35 +100,22 @@ StdoutSink::StdoutSink(bool closed) : writer_(1, "quelmar-trace: cannot write th
 
 FolderSink::FolderSink(std::string path) : path_(std::move(path)) {
   const std::string shown = "quelmar-trace: " + ShownName(path_) + ": ";
-  if (mkdir(path_.c_str(), 0777) != 0 && errno != EEXIST)
-    throw IoError{2, shown + "cannot be created: " + ErrorText(errno)};
-  dirFd_ = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd_ < 0) throw IoError{2, shown + "cannot be used: " + ErrorText(errno)};
+  if (const int errnum = MakeFolder(path_); errnum != 0 && errnum != EEXIST)
+    throw IoError{2, shown + "cannot be created: " + ErrorText(errnum)};
   // An existing folder must be empty, so that no table of another run is
   // taken for one of this run.
-  const int listFd = fcntl(dirFd_, F_DUPFD_CLOEXEC, 3);
-  DIR* dir = listFd >= 0 ? fdopendir(listFd) : nullptr;
-  if (!dir) {
-    const int errnum = errno;
-    if (listFd >= 0) close(listFd);
-    close(dirFd_);
+  bool empty = false;
+  if (const int errnum = OpenFolder(path_, folder_, empty); errnum != 0)
     throw IoError{2, shown + "cannot be used: " + ErrorText(errnum)};
-  }
-  bool empty = true;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") empty = false;
-  }
-  closedir(dir);
   if (!empty) {
-    close(dirFd_);
+    CloseFolder(folder_);
     throw IoError{2, shown + "the folder is not empty"};
   }
 }
 
 FolderSink::~FolderSink() {
   if (file_) close(file_->Fd());
-  close(dirFd_);
+  CloseFolder(folder_);
 }
 
 bool FolderSink::BeginTable(std::string_view command) {
@@ -161,10 +124,7 @@ bool FolderSink::BeginTable(std::string_view command) {
   fileName_ = std::string(number.size() < 6 ? 6 - number.size() : 0, '0') + number + "-" +
               std::string(command) + ".csv";
   const std::string shown = "quelmar-trace: " + ShownName(path_ + "/" + fileName_) + ": ";
-  // Made by the tool, directly in the folder, never over an existing file
-  // or through a link.
-  const int fd =
-      openat(dirFd_, fileName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const int fd = CreateInFolder(folder_, fileName_);
   if (fd < 0) throw IoError{2, shown + "cannot be created: " + ErrorText(errno)};
   file_.emplace(fd, shown + "cannot be written: ");
   return true;

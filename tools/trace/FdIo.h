@@ -3,26 +3,18 @@
 // whose every failure becomes an IoError with the system's reason, writes
 // that keep nothing back when a stop signal comes, and the folder that takes
 // one file per table.
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "System.h"
 #include "TraceIo.h"
 
 namespace quelmar::trace {
 
-// The system's English text for an errno value ("No space left on device"),
-// whatever the locale.
-std::string ErrorText(int errnum);
-
 // A name given on the command line as an error message shows it.
 std::string ShownName(std::string_view name);
-
-// Opens /dev/null onto those of descriptors 0, 1 and 2 that are closed, so
-// that no file the tool opens takes their number; tells which were closed.
-std::array<bool, 3> ReserveStandardDescriptors();
 
 class FdSource : public Source {
  public:
@@ -82,7 +74,7 @@ class FolderSink : public Sink {
 
  private:
   std::string path_;
-  int dirFd_ = -1;
+  FolderHandle folder_;
   long long tables_ = 0;
   std::optional<FdWriter> file_;
   std::string fileName_;

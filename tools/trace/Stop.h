@@ -1,7 +1,8 @@
 #pragma once
-// How the trace tool stops on SIGINT and SIGTERM: the handler notes the
-// signal, and ends the process at once when nothing printed is still waiting
-// in a buffer (in a solve, a run of frames or a read of the script);
+// How the trace tool stops on SIGINT and SIGTERM (on Windows: Ctrl+C and
+// Ctrl+Break as SIGINT, closing the console as SIGTERM): the handler notes
+// the signal, and ends the process at once when nothing printed is still
+// waiting in a buffer (in a solve, a run of frames or a read of the script);
 // otherwise the run stops at its next check, after flushing.
 #include <atomic>
 
@@ -13,9 +14,8 @@ extern std::atomic<int> StopSignal;
 // Set by the output's writer: true while it holds no unwritten text.
 extern std::atomic<bool> NothingPending;
 
-// Installs the handler for SIGINT and SIGTERM (unless the tool was started
-// with them ignored) and ignores SIGPIPE, so that a broken pipe is a write
-// error.
-void HandleStopSignals();
+// Notes the stop; true when the process may end at once with 128 + signal.
+// Safe in a signal handler, on any thread.
+bool NoteStop(int signal);
 
 }  // namespace quelmar::trace

@@ -1,7 +1,5 @@
 // quelmar-trace: runs the simulation model without a window, from a script.
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <cerrno>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -10,6 +8,7 @@
 
 #include "FdIo.h"
 #include "Stop.h"
+#include "System.h"
 #include "TraceScript.h"
 
 #ifndef QUELMAR_VERSION
@@ -121,7 +120,7 @@ int main(int argc, char** argv) {
     bool inputClosed = closed[0];
     if (args.script) {
       name = ShownName(*args.script);
-      fd = open(args.script->c_str(), O_RDONLY | O_CLOEXEC);
+      fd = OpenForReading(*args.script);
       if (fd < 0) throw IoError{2, "quelmar-trace: " + name + ": cannot be read: " + ErrorText(errno)};
       inputClosed = false;
     }
