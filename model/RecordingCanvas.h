@@ -4,7 +4,7 @@
 // into whichever image it makes (or into none); tests read the calls.
 #include <vector>
 
-#include "Canvas.h"
+#include "model/Canvas.h"
 
 namespace quelmar {
 

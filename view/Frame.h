@@ -3,7 +3,7 @@
 // (view/Scene.h), the tick's recorded electrons, the potential map and the
 // kept layer: the tick's frame as the cache chooses it, the repaint the
 // window system asks for, and the reference frame drawn from scratch.
-#include "RecordingCanvas.h"
+#include "model/RecordingCanvas.h"
 #include "view/FrameCache.h"
 
 class QOpenGLContext;

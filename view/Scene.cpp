@@ -5,7 +5,7 @@
 #include <tuple>
 #include <utility>
 
-#include "Apparatus.h"
+#include "model/Apparatus.h"
 
 namespace quelmar {
 

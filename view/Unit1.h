@@ -10,8 +10,8 @@
 #include <functional>
 #include <memory>
 
-#include "ElectronsListClass.h"
-#include "RecordingCanvas.h"
+#include "model/ElectronsListClass.h"
+#include "model/RecordingCanvas.h"
 #include "ui/ViewControls.h"
 #include "view/Camera.h"
 #include "view/Frame.h"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include "GuiTest.h"
+#include "tests/support/GuiTest.h"
 #include "view/GLCanvas.h"
 
 using guitest::BlackAround;
