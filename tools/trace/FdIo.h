@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "System.h"
-#include "TraceIo.h"
+#include "tools/trace/System.h"
+#include "tools/trace/TraceIo.h"
 
 namespace quelmar::trace {
 

@@ -1,4 +1,4 @@
-#include "Stop.h"
+#include "tools/trace/Stop.h"
 
 namespace quelmar::trace {
 

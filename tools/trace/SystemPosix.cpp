@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "Numbers.h"
-#include "Stop.h"
-#include "System.h"
+#include "tools/trace/Numbers.h"
+#include "tools/trace/Stop.h"
+#include "tools/trace/System.h"
 
 namespace quelmar::trace {
 

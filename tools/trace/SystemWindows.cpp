@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "Stop.h"
-#include "System.h"
+#include "tools/trace/Stop.h"
+#include "tools/trace/System.h"
 
 namespace quelmar::trace {
 
