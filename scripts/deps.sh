@@ -14,6 +14,7 @@ packages=(
   lintian
   groff-base mandoc
   gnuplot-nox
+  g++-mingw-w64-x86-64-posix wine wine64 icoutils zip unzip googletest
   python3
 )
 packages+=(${QUELMAR_EXTRA_PACKAGES:-})

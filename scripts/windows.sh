@@ -59,14 +59,15 @@ cp "${mingw_dlls[@]}" "$stage/"
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 x86_64-w64-mingw32-strip "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
-qtsrc=$(ls -d "${XDG_CACHE_HOME:-$HOME/.cache}"/quelmar/src/qtbase-"$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)")
+qtver=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
+qtsrc="${XDG_CACHE_HOME:-$HOME/.cache}/quelmar/src/qtbase-$qtver"
 cp LICENSE "$stage/licences/Quelmar-MIT.txt"
 cp "$qtsrc"/LICENSES/LGPL-3.0-only.txt "$stage/licences/Qt-LGPL-3.0.txt"
 cp "$qtsrc"/LICENSES/GPL-3.0-only.txt "$stage/licences/Qt-GPL-3.0.txt"
 cp "$qtsrc"/debian/copyright "$stage/licences/Qt-copyright.txt"
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licences/MinGW-GCC-runtime.txt"
 cp /usr/share/doc/mingw-w64-common/copyright "$stage/licences/MinGW-w64-runtime.txt"
-sed "s/@VERSION@/$version/g; s/@QT_SOURCE@/$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)/g" \
+sed "s/@VERSION@/$version/g; s/@QT_SOURCE@/$qtver/g; s/@QT_QT_VERSION@/${qtver%%+*}/g" \
   packaging/windows/README.txt.in | sed 's/$/\r/' >"$stage/README.txt"
 (cd "$build" && rm -f "$name.zip" && zip -qr9 "$name.zip" "$name")
 echo "Windows: $build/$name.zip ($(du -k "$build/$name.zip" | cut -f1) KB) in $(( $(date +%s) - start )) s"
