@@ -73,7 +73,8 @@ class BigInt {
 
   friend bool operator>=(const BigInt& a, const BigInt& b) {
     if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() > b.limbs_.size();
-    return !std::lexicographical_compare(a.limbs_.rbegin(), a.limbs_.rend(), b.limbs_.rbegin(), b.limbs_.rend());
+    return !std::lexicographical_compare(a.limbs_.rbegin(), a.limbs_.rend(), b.limbs_.rbegin(),
+                                         b.limbs_.rend());
   }
 
  private:
@@ -164,7 +165,8 @@ std::optional<double> DecimalToDouble(bool negative, std::string_view integer, s
   }
   if (binaryExponent > X87Bias) return std::nullopt;
 
-  const X87Bits value{significand, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (binaryExponent + X87Bias))};
+  const X87Bits value{significand,
+                      static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (binaryExponent + X87Bias))};
   return std::bit_cast<double>(X87ToDoubleBits(value));
 }
 

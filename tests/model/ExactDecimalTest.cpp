@@ -141,8 +141,8 @@ void ExpectSameAsReference(const std::string& text) {
 TEST(ExactDecimal, RandomTextsMatchTheX87Conversion) {
   std::mt19937_64 random(23);
   const auto uniform = [&](long lo, long hi) { return std::uniform_int_distribution<long>(lo, hi)(random); };
-  const long exponentRanges[][2] = {{-20, 20},       {-340, 320},     {-330, -300},  {300, 312},
-                                    {-1260, -1140},  {-4990, -4900},  {4900, 4940},  {-4999, 4999}};
+  const long exponentRanges[][2] = {{-20, 20},      {-340, 320},    {-330, -300}, {300, 312},
+                                    {-1260, -1140}, {-4990, -4900}, {4900, 4940}, {-4999, 4999}};
   for (int n = 0; n < 200000; ++n) {
     const long length = n % 50 == 0 ? uniform(30, 1600) : uniform(1, 40);
     std::string digits;
@@ -152,7 +152,8 @@ TEST(ExactDecimal, RandomTextsMatchTheX87Conversion) {
     std::string text = n % 2 ? "-" : "";
     const long point = uniform(0, static_cast<long>(digits.size()));
     text += digits.substr(0, static_cast<std::size_t>(point));
-    if (point < static_cast<long>(digits.size())) text += "." + digits.substr(static_cast<std::size_t>(point));
+    if (point < static_cast<long>(digits.size()))
+      text += "." + digits.substr(static_cast<std::size_t>(point));
     text += "e" + std::to_string(uniform(range[0], range[1]));
     ExpectSameAsReference(text);
   }
