@@ -1,4 +1,4 @@
-#include "ExactDecimal.h"
+#include "model/ExactDecimal.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "X87Bits.h"
+#include "model/X87Bits.h"
 
 namespace quelmar {
 

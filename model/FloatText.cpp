@@ -1,6 +1,6 @@
-#include "FloatText.h"
+#include "model/FloatText.h"
 
-#include "ExactDecimal.h"
+#include "model/ExactDecimal.h"
 
 namespace quelmar {
 

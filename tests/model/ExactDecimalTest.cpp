@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "FloatText.h"
+#include "model/FloatText.h"
 
 using namespace quelmar;
 
