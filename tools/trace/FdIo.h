@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TraceIo.h"
+#include "tools/trace/TraceIo.h"
 
 namespace quelmar::trace {
 

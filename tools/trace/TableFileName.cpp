@@ -1,6 +1,6 @@
-#include "TableFileName.h"
+#include "tools/trace/TableFileName.h"
 
-#include "Numbers.h"
+#include "tools/trace/Numbers.h"
 
 namespace quelmar::trace {
 
