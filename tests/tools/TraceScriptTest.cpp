@@ -154,14 +154,13 @@ TEST(Trace, VoltagesBeyondDoubleAreInfiniteOrZero) {
   struct Case {
     std::string cathode, scale;
   };
-  for (const Case& c :
-       {Case{"-1.1e4932", "0000000000000000"}, Case{"1e500", "0000000000000000"}, Case{"1e-4999", "7ff0000000000000"}}) {
+  for (const Case& c : {Case{"-1.1e4932", "0000000000000000"}, Case{"1e500", "0000000000000000"},
+                        Case{"1e-4999", "7ff0000000000000"}}) {
     const Result g = RunText("solve " + c.cathode + " 0\ngrid\n");
     EXPECT_EQ(g.status, 0) << c.cathode << g.err;
     EXPECT_EQ(Lines(g.out)[0], "scale " + c.scale) << c.cathode;
   }
 }
-
 
 TEST(Trace, FrameLimitCapsEachCommand) {
   const Result r = RunText("frames 1000000000\nstate\ntrack 1000000000\nstate\n", FrameCap(5));
@@ -285,5 +284,6 @@ TEST(Trace, TrackPrintsItsHeadForAnyCount) {
   EXPECT_EQ(out.Text(), "track 18446744073709551615\n");
   Options csv;
   csv.format = quelmar::trace::Format::Csv;
-  EXPECT_EQ(RunText("state\ntrack 0\n", csv).out, "slot,x,y,z,vx,vy,vz,ax,ay,az\n\nframe,slot,x,y,z,vx,vy,vz\n");
+  EXPECT_EQ(RunText("state\ntrack 0\n", csv).out,
+            "slot,x,y,z,vx,vy,vz,ax,ay,az\n\nframe,slot,x,y,z,vx,vy,vz\n");
 }
