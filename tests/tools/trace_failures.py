@@ -187,6 +187,19 @@ def wait_for(predicate, seconds=60):
     return False
 
 
+def handles_stops(p):
+    """Waits until the tool has installed its SIGINT and SIGTERM handler (a
+    signal before that ends it the default way)."""
+    def caught():
+        try:
+            with open(f"/proc/{p.pid}/status") as status:
+                mask = next(int(line.split()[1], 16) for line in status if line.startswith("SigCgt:"))
+        except (OSError, StopIteration):
+            return False
+        return mask & (1 << (signal.SIGINT - 1)) and mask & (1 << (signal.SIGTERM - 1))
+    wait_for(caught, 10)
+
+
 def stop_and_time(p, sig):
     # A blocking wait sees the exit at once; the timer ends a tool that hangs.
     killer = threading.Timer(10, p.kill)
@@ -316,6 +329,7 @@ def random_stops(tmp):
             reader = threading.Thread(target=lambda: piped.append(p.stdout.read())) if to_pipe else None
             if reader:
                 reader.start()
+            handles_stops(p)
             time.sleep(delay)
             status, _ = stop_and_time(p, sig)
             if reader:
@@ -334,6 +348,7 @@ def random_stops(tmp):
         folder = os.path.join(tmp, f"stopped{trial}")
         delay = rng.uniform(0, seconds)
         p = subprocess.Popen([TOOL, "--csv-dir", folder, path], stderr=subprocess.DEVNULL)
+        handles_stops(p)
         time.sleep(delay)
         status, _ = stop_and_time(p, signal.SIGTERM)
         got = folder_tables(folder) if os.path.isdir(folder) else {}
@@ -341,6 +356,34 @@ def random_stops(tmp):
         if status not in (0, 143) or got != wanted:
             bad = [n for n in got if got[n] != expected.get(n)]
             fail(f"a stop after {delay * 1000:.0f} ms in a folder", f"status {status}, files not whole: {bad}")
+
+    # A track in a folder: its file holds the header row, then whole frames.
+    path = script("solve -1 20\ntrack 1000\n")
+    started = time.monotonic()
+    full = subprocess.run([TOOL, "--csv", path], stdout=subprocess.PIPE, check=True).stdout
+    seconds = time.monotonic() - started
+    ends, offset, last = set(), 0, None
+    for row in full.splitlines(keepends=True):
+        frame = row.split(b",")[0]
+        if frame != last:
+            ends.add(offset)
+            last = frame
+        offset += len(row)
+    ends.add(len(full))
+    for trial in range(6):
+        folder = os.path.join(tmp, f"track{trial}")
+        delay = 0 if trial == 0 else rng.uniform(0, seconds)
+        p = subprocess.Popen([TOOL, "--csv-dir", folder, path], stderr=subprocess.DEVNULL)
+        handles_stops(p)
+        time.sleep(delay)
+        status, _ = stop_and_time(p, signal.SIGTERM)
+        files = folder_tables(folder) if os.path.isdir(folder) else {}
+        got = b"".join(files.values())
+        if len(files) > 1 or (files and not got):
+            fail(f"a stop after {delay * 1000:.0f} ms in a track's folder", f"files {list(files)}, {len(got)} bytes")
+        else:
+            ends_whole(f"a stop after {delay * 1000:.0f} ms in a track's folder", status, got, full,
+                       ends if files else {0})
 
 
 def solver_thread_signal():
