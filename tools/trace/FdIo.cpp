@@ -10,6 +10,7 @@
 
 #include "tools/trace/Numbers.h"
 #include "tools/trace/Stop.h"
+#include "tools/trace/TableFileName.h"
 #include "tools/trace/VisibleText.h"
 
 namespace quelmar::trace {
@@ -47,20 +48,29 @@ std::size_t FdSource::Read(char* buf, std::size_t n) {
 }
 
 FdWriter::FdWriter(int fd, std::string failurePrefix, bool closed)
-    : fd_(fd), failurePrefix_(std::move(failurePrefix)), closed_(closed) {}
+    : fd_(fd), failurePrefix_(std::move(failurePrefix)), closed_(closed) {
+  regular_ = !closed_ && IsRegularFile(fd_);
+}
 
-void FdWriter::Fail(int errnum) {
+void FdWriter::Fail(int errnum, std::size_t done) {
+  std::size_t whole = 0;
+  for (const std::size_t end : ends_)
+    if (end <= done) whole = end;
+  whole_ += static_cast<long long>(whole);
+  if (regular_ && done > whole) CutBack(fd_, done - whole);
   buf_.clear();
+  ends_.clear();
   NothingPending.store(true);
   if (errnum == EPIPE) throw IoError{128 + BrokenPipeSignal, ""};
   throw IoError{2, failurePrefix_ + ErrorText(errnum)};
 }
 
-void FdWriter::Write(std::string_view text) {
-  if (text.empty()) return;
-  if (closed_) Fail(EBADF);
+void FdWriter::Write(std::string_view piece) {
+  if (piece.empty()) return;
+  if (closed_) Fail(EBADF, 0);
   if (buf_.empty()) NothingPending.store(false);
-  buf_.append(text);
+  buf_.append(piece);
+  ends_.push_back(buf_.size());
   if (buf_.size() >= BufferBytes) Flush();
 }
 
@@ -78,6 +88,7 @@ void FdWriter::Flush() {
       const int ready = WaitWritable(fd_, static_cast<int>(std::max<long long>(left.count(), 0)));
       if (ready == 0) {
         buf_.clear();
+        ends_.clear();
         NothingPending.store(true);
         ThrowStop(signal);
       }
@@ -88,10 +99,12 @@ void FdWriter::Flush() {
     if (k >= 0) {
       done += static_cast<std::size_t>(k);
     } else if (errno != EINTR) {
-      Fail(errno);
+      Fail(errno, done);
     }
   }
+  whole_ += static_cast<long long>(buf_.size());
   buf_.clear();
+  ends_.clear();
   NothingPending.store(true);
   if (const int signal = StopSignal.load()) ThrowStop(signal);
 }
@@ -119,20 +132,33 @@ FolderSink::~FolderSink() {
 }
 
 bool FolderSink::BeginTable(std::string_view command) {
-  std::string number;
-  AppendInt(number, ++tables_);
-  fileName_ = std::string(number.size() < 6 ? 6 - number.size() : 0, '0') + number + "-" +
-              std::string(command) + ".csv";
-  const std::string shown = "quelmar-trace: " + ShownName(path_ + "/" + fileName_) + ": ";
-  const int fd = CreateInFolder(folder_, fileName_);
-  if (fd < 0) throw IoError{2, shown + "cannot be created: " + ErrorText(errno)};
-  file_.emplace(fd, shown + "cannot be written: ");
+  if (tables_ == MaxTableFiles) {
+    std::string m = "quelmar-trace: " + ShownName(path_) + ": more than ";
+    AppendInt(m, MaxTableFiles);
+    throw IoError{2, m + " tables"};
+  }
+  fileName_ = TableFileName(++tables_, command);
   return true;
+}
+
+// A file that holds no whole piece after a failure is removed.
+template <typename Action>
+void FolderSink::Guarded(Action action) {
+  try {
+    action();
+  } catch (const IoError& e) {
+    if (e.status == 2 && file_ && file_->WholeBytes() == 0) {
+      close(file_->Fd());
+      file_.reset();
+      RemoveInFolder(folder_, fileName_);
+    }
+    throw;
+  }
 }
 
 void FolderSink::EndTable() {
   if (!file_) return;
-  file_->Flush();
+  Guarded([&] { file_->Flush(); });
   const int fd = file_->Fd();
   file_.reset();
   if (close(fd) != 0) {
@@ -141,12 +167,26 @@ void FolderSink::EndTable() {
   }
 }
 
-void FolderSink::Write(std::string_view text) {
-  if (file_) file_->Write(text);
+void FolderSink::Write(std::string_view piece) {
+  if (piece.empty()) return;
+  if (!file_) {
+    const std::string shown = "quelmar-trace: " + ShownName(path_ + "/" + fileName_) + ": ";
+    // Held as unwritten text from here on, so that a stop that comes before
+    // the piece is in the file waits for it rather than leave the file empty.
+    NothingPending.store(false);
+    const int fd = CreateInFolder(folder_, fileName_);
+    if (fd < 0) {
+      const int errnum = errno;
+      NothingPending.store(true);
+      throw IoError{2, shown + "cannot be created: " + ErrorText(errnum)};
+    }
+    file_.emplace(fd, shown + "cannot be written: ");
+  }
+  Guarded([&] { file_->Write(piece); });
 }
 
 void FolderSink::Flush() {
-  if (file_) file_->Flush();
+  if (file_) Guarded([&] { file_->Flush(); });
 }
 
 }  // namespace quelmar::trace

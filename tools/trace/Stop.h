@@ -2,8 +2,10 @@
 // How the trace tool stops on SIGINT and SIGTERM (on Windows: Ctrl+C and
 // Ctrl+Break as SIGINT, closing the console as SIGTERM): the handler notes
 // the signal, and ends the process at once when nothing printed is still
-// waiting in a buffer (in a solve, a run of frames or a read of the script);
-// otherwise the run stops at its next check, after flushing.
+// waiting in a buffer (in a solve, a run of frames, the making of a table or
+// a read of the script); otherwise the run stops at its next check, after
+// flushing. A table still being made is not printed yet: it is left out.
+// The handler itself is the system's (System.h).
 #include <atomic>
 
 namespace quelmar::trace {

@@ -31,6 +31,13 @@ int WaitWritable(int fd, int milliseconds);
 // The most bytes that a pipe with room takes whole in one write.
 std::size_t WholeWriteBytes();
 
+// Whether the descriptor is a regular file.
+bool IsRegularFile(int fd);
+
+// Removes the last `bytes` bytes written to a regular file, if they are
+// the file's end (so never text of others after them).
+void CutBack(int fd, std::size_t bytes);
+
 // The folder that takes the tables' files.
 struct FolderHandle {
   std::string path;
@@ -48,7 +55,12 @@ void CloseFolder(FolderHandle& folder);
 // existing file or through a link: a descriptor, or -1 with errno set.
 int CreateInFolder(const FolderHandle& folder, const std::string& name);
 
-// Installs the handling of the stop signals (see Stop.h).
+// Removes a file that the tool made in the folder.
+void RemoveInFolder(const FolderHandle& folder, const std::string& name);
+
+// Installs the stop handler (see Stop.h) for SIGINT and SIGTERM, unless the
+// tool was started with them ignored, and makes a broken pipe and a file
+// over the size limit write errors.
 void HandleStopSignals();
 
 }  // namespace quelmar::trace

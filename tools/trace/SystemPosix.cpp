@@ -45,6 +45,19 @@ int WaitWritable(int fd, int milliseconds) {
 
 std::size_t WholeWriteBytes() { return PIPE_BUF; }
 
+bool IsRegularFile(int fd) {
+  struct stat st {};
+  return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void CutBack(int fd, std::size_t bytes) {
+  struct stat st {};
+  const off_t end = lseek(fd, 0, SEEK_CUR);
+  const auto cut = static_cast<off_t>(bytes);
+  if (end < cut || fstat(fd, &st) != 0 || st.st_size != end) return;
+  if (ftruncate(fd, end - cut) == 0) lseek(fd, end - cut, SEEK_SET);
+}
+
 int MakeFolder(const std::string& path) { return mkdir(path.c_str(), 0777) == 0 ? 0 : errno; }
 
 int OpenFolder(const std::string& path, FolderHandle& folder, bool& empty) {
@@ -78,6 +91,10 @@ int CreateInFolder(const FolderHandle& folder, const std::string& name) {
   return openat(folder.fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
+void RemoveInFolder(const FolderHandle& folder, const std::string& name) {
+  unlinkat(folder.fd, name.c_str(), 0);
+}
+
 namespace {
 
 // May run on any thread, the solver's too.
@@ -99,9 +116,10 @@ void HandleStopSignals() {
     action.sa_handler = OnStopSignal;
     sigaction(signal, &action, nullptr);
   }
-  // A broken pipe is a write error, not the end of the process.
+  // A broken pipe and the file-size limit are write failures like others.
   action.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &action, nullptr);
+  sigaction(SIGXFSZ, &action, nullptr);
 }
 
 }  // namespace quelmar::trace

@@ -51,6 +51,19 @@ int WaitWritable(int, int) { return 1; }
 
 std::size_t WholeWriteBytes() { return 4096; }
 
+bool IsRegularFile(int fd) {
+  struct _stati64 st {};
+  return _fstati64(fd, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG;
+}
+
+void CutBack(int fd, std::size_t bytes) {
+  struct _stati64 st {};
+  const long long end = _lseeki64(fd, 0, SEEK_CUR);
+  const auto cut = static_cast<long long>(bytes);
+  if (end < cut || _fstati64(fd, &st) != 0 || st.st_size != end) return;
+  if (_chsize_s(fd, end - cut) == 0) _lseeki64(fd, end - cut, SEEK_SET);
+}
+
 int MakeFolder(const std::string& path) { return _mkdir(path.c_str()) == 0 ? 0 : errno; }
 
 int OpenFolder(const std::string& path, FolderHandle& folder, bool& empty) {
@@ -74,6 +87,10 @@ int CreateInFolder(const FolderHandle& folder, const std::string& name) {
                _S_IREAD | _S_IWRITE);
 }
 
+void RemoveInFolder(const FolderHandle& folder, const std::string& name) {
+  _unlink((folder.path + "/" + name).c_str());
+}
+
 namespace {
 
 // After a stop, the run gets this long to write out what it printed;
@@ -92,8 +109,8 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 
 void HandleStopSignals() {
   // Ctrl+C is not delivered at all where the tool was started with it
-  // ignored, as SIG_IGN is kept on Linux; a broken pipe is a write error
-  // (EPIPE) anyway.
+  // ignored, as SIG_IGN is kept on Linux; a broken pipe (EPIPE) and a full
+  // disk are write errors anyway.
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
 
