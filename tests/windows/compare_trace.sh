@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every trace script of the tests through the Linux tool and, under
 # Wine, through the Windows one, in hex and in CSV, and fails unless standard
-# output, standard error and the exit status are the same byte for byte.
+# output, standard error and the exit status are the same byte for byte
+# (a Windows run that hangs ends after 300 s and differs).
 # Usage: compare_trace.sh LINUX_TOOL WINDOWS_TOOL WORK_FOLDER
 set -uo pipefail
 linux=$1 windows=$2 work=$3
@@ -17,7 +18,7 @@ for script in "${scripts[@]}"; do
     base="$work/$(basename "$script").$format"
     "$linux" "${options[@]}" "$script" >"$base.linux.out" 2>"$base.linux.err"
     echo $? >"$base.linux.status"
-    wine "$windows" "${options[@]}" "$script" >"$base.windows.out" 2>"$base.windows.err"
+    timeout 300 wine "$windows" "${options[@]}" "$script" >"$base.windows.out" 2>"$base.windows.err"
     echo $? >"$base.windows.status"
     runs=$((runs + 1))
     for part in out err status; do
@@ -30,7 +31,7 @@ for script in "${scripts[@]}"; do
 done
 # One script through --csv-dir as well: the same files with the same bytes.
 "$linux" --csv-dir "$work/dir.linux" "$here/scripts/swarm.trace"
-wine "$windows" --csv-dir "$work/dir.windows" "$here/scripts/swarm.trace"
+timeout 300 wine "$windows" --csv-dir "$work/dir.windows" "$here/scripts/swarm.trace"
 runs=$((runs + 1))
 if ! diff -r "$work/dir.linux" "$work/dir.windows" >/dev/null; then
   echo "DIFFERS: swarm.trace (--csv-dir)"
