@@ -45,6 +45,9 @@ class TfrmOptions : public QWidget {
   // centres it on the screen it arranges. Until then it stays where it is.
   std::function<void()> CentreAbout = [] {};
 
+  // The distance box's caption for a slider position.
+  static QString DistanceCaption(int distance);
+
   // Handlers.
   void TrackBar1Change();
   void Button1Click();  // start: raises quelmar::ConvertError for a voltage that is not a number
