@@ -2,6 +2,7 @@
 // program has, measured with its control's font on this screen: none may be
 // cut. The ctest entries run this at 96 and 120 ppi and at scales 1.5 and 2.
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -59,7 +60,14 @@ class FitTest : public QObject {
   void captionsFit_data() {
     QTest::addColumn<QString>("language");
     QTest::newRow("source") << QString();
-    for (const char* language : {"ru", "en", "de", "fr", "es"}) QTest::newRow(language) << language;
+    // Every translation that the program carries.
+    const QStringList files =
+        QDir(QString::fromLatin1(quelmar::TranslationsFolder)).entryList({QStringLiteral("quelmar_*.qm")});
+    QVERIFY(files.size() >= 5);
+    for (QString file : files) {
+      const QString language = file.remove(QStringLiteral("quelmar_")).remove(QStringLiteral(".qm"));
+      QTest::newRow(qPrintable(language)) << language;
+    }
   }
   void captionsFit() {
     QFETCH(QString, language);
