@@ -9,10 +9,10 @@
 #include <QStyleOptionButton>
 #include <QTranslator>
 
-#include "ElectronsListClass.h"
-#include "GuiTest.h"
 #include "app/Translations.h"
+#include "model/ElectronsListClass.h"
 #include "panel/GroupBox.h"
+#include "tests/support/GuiTest.h"
 #include "ui/DesignScale.h"
 
 namespace {

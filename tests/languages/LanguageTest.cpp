@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <map>
 
-#include "GuiTest.h"
 #include "panel/DecimalSeparator.h"
+#include "tests/support/GuiTest.h"
 #include "view/OpenGLCheck.h"
 
 namespace {
