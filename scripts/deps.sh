@@ -14,6 +14,7 @@ packages=(
   lintian
   groff-base mandoc
   gnuplot-nox
+  python3
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n locales
 )
 packages+=(${QUELMAR_EXTRA_PACKAGES:-})
