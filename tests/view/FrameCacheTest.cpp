@@ -300,6 +300,23 @@ class FrameCacheTest : public QObject {
              (QList<Kind>{Kind::FromScratch, Kind::FromScratch, Kind::Unchanged}));
   }
 
+  void repaintWhileRunningShowsTheLastTicksElectrons() {
+    // The repaint draws the last tick's recorded step over the scene and the
+    // map, without stepping again; the next tick draws its own image.
+    RunStill();
+    const quelmar::TElectron first = *Form1->Simulation->Items[0];
+    QSignalSpy presented(Form1, &TForm1::Presented);
+    Form1->hide();
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QTRY_VERIFY(presented.count() > 0);
+    QCOMPARE(Form1->Simulation->Items[0]->X, first.X);
+    QVERIFY(!Form1->Electrons.Calls.empty());
+    QCOMPARE(Rgb(Form1->LastFrame.Image), Rgb(Form1->DrawReferenceFrame().Image));
+    QCOMPARE(CompareFrames(3, "after the repaint"),
+             (QList<Kind>{Kind::LayerBuilt, Kind::FromLayer, Kind::FromLayer}));
+  }
+
   void pausedSimulationDrawsOnceThenRests() {
     RunStill();
     Form1->Running = false;
