@@ -65,7 +65,9 @@ void BuildLayer(const FrameInputs& in, const ElectronsList& list, PotentialMap& 
 FrameCache::Kind DrawTickFrame(FrameCache& cache, FrameLayer& layer, PotentialMap& map,
                                QOpenGLContext& context, const FrameSources& frame, bool captureWanted) {
   const FrameInputs& in = frame.In;
+  // The frame's one comparison of the grid, the map's own.
   const bool fieldChanged = in.Running && in.View.Potentials && map.Update(frame.List);
+  // Not while a resize has changed the window's buffer but not yet the viewport.
   const bool layerReady = in.Running && in.Width == in.WindowWidth && in.Height == in.WindowHeight &&
                           layer.Prepare(context, in.Width, in.Height);
   const FrameCache::Kind kind = cache.Choose(in, fieldChanged, layerReady, captureWanted);
