@@ -1,3 +1,7 @@
+// The swarm: the first electrons from the start state bit for bit, which
+// grid cells the sampling reads (the exact product rounded ties to even),
+// absorption on the anode, the walls' reflection and removal at the box's
+// edge, slot reuse and the 1000 limit, and what one step draws.
 #include <gtest/gtest.h>
 
 #include <cmath>
