@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 
-#include "view/ElectronsFootprint.h"
 #include "view/FrameLayer.h"
 #include "view/GLCanvas.h"
 #include "view/PotentialMap.h"
@@ -79,10 +78,8 @@ FrameCache::Kind DrawTickFrame(FrameCache& cache, FrameLayer& layer, PotentialMa
       Replay(frame.Electrons, in.PixelRatio);
       break;
     case FrameCache::Kind::FromLayer:
+      layer.Restore();
       LoadCamera(in);  // as the layer was drawn with it
-      // Only the electrons are drawn over the layer: they read its depth
-      // where they land and nowhere else.
-      layer.Restore(Footprint(frame.Electrons, in.PixelRatio, in.Width, in.Height));
       Replay(frame.Electrons, in.PixelRatio);
       break;
   }
