@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "ThreadWait.h"
+
 namespace quelmar {
 
 namespace {
@@ -50,25 +52,26 @@ unsigned WorkerPool::Grow(unsigned workers) {
 void WorkerPool::Run(unsigned parts, const std::function<void(int)>& part) {
   part_ = &part;
   fpuControl_ = ReadFpuControl();
-  pending_.store(static_cast<int>(parts) - 1, std::memory_order_relaxed);
+  pending_.store(parts - 1, std::memory_order_relaxed);
   for (int k = 1; k < static_cast<int>(parts); ++k) Wake(k);
   part(0);
-  for (int left; (left = pending_.load(std::memory_order_acquire)) != 0;) pending_.wait(left);
+  for (std::uint32_t left; (left = pending_.load(std::memory_order_acquire)) != 0;)
+    SleepWhile(pending_, left);
 }
 
 void WorkerPool::Wake(int part) {
   slot_[part].calls.fetch_add(1, std::memory_order_release);
-  slot_[part].calls.notify_one();
+  WakeSleeper(slot_[part].calls);
 }
 
 void WorkerPool::Work(int part) {
   for (std::uint32_t seen = 0;;) {
-    slot_[part].calls.wait(seen, std::memory_order_acquire);
+    SleepWhile(slot_[part].calls, seen);
     seen = slot_[part].calls.load(std::memory_order_acquire);
     if (stopping_.load(std::memory_order_relaxed)) return;
     WriteFpuControl(fpuControl_);
     (*part_)(part);
-    if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_one();
+    if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) WakeSleeper(pending_);
   }
 }
 
