@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "Apparatus.h"
-#include "ElectronsUnit.h"
-#include "FieldSolver.h"
-#include "PotentialGrid.h"
+#include "model/Apparatus.h"
+#include "model/ElectronsUnit.h"
+#include "model/FieldSolver.h"
+#include "model/PotentialGrid.h"
 
 namespace quelmar {
 

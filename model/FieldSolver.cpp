@@ -1,11 +1,11 @@
-#include "FieldSolver.h"
+#include "model/FieldSolver.h"
 
 #include <algorithm>
 
-#include "PotentialGrid.h"
-#include "Processors.h"
-#include "StripPipeline.h"
-#include "WorkerPool.h"
+#include "model/PotentialGrid.h"
+#include "model/Processors.h"
+#include "model/StripPipeline.h"
+#include "model/WorkerPool.h"
 
 namespace quelmar {
 

@@ -18,7 +18,7 @@
 #include <memory>
 #include <optional>
 
-#include "ThreadChoice.h"
+#include "model/ThreadChoice.h"
 
 namespace quelmar {
 

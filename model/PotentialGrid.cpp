@@ -1,8 +1,8 @@
-#include "PotentialGrid.h"
+#include "model/PotentialGrid.h"
 
 #include <cmath>
 
-#include "Extended.h"
+#include "model/Extended.h"
 
 namespace quelmar {
 

@@ -4,7 +4,7 @@
 // solve. The field depends on x and y only.
 #include <cstdint>
 
-#include "Apparatus.h"
+#include "model/Apparatus.h"
 
 namespace quelmar {
 

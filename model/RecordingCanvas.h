@@ -2,7 +2,7 @@
 // A canvas that remembers every call, for tests.
 #include <vector>
 
-#include "Canvas.h"
+#include "model/Canvas.h"
 
 namespace quelmar {
 

@@ -1,13 +1,13 @@
-#include "StripPipeline.h"
+#include "model/StripPipeline.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 
-#include "PotentialGrid.h"
-#include "SweepKernel.h"
-#include "ThreadWait.h"
-#include "WorkerPool.h"
+#include "model/PotentialGrid.h"
+#include "model/SweepKernel.h"
+#include "model/ThreadWait.h"
+#include "model/WorkerPool.h"
 
 namespace quelmar {
 

@@ -4,8 +4,8 @@
 // and so overlap in the processor.
 #include <algorithm>
 
-#include "Extended.h"
-#include "PotentialGrid.h"
+#include "model/Extended.h"
+#include "model/PotentialGrid.h"
 
 namespace quelmar {
 

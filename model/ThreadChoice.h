@@ -13,8 +13,8 @@
 //   doubles the count, up to the processors this process may use.
 #include <optional>
 
-#include "PotentialGrid.h"
-#include "StripPipeline.h"
+#include "model/PotentialGrid.h"
+#include "model/StripPipeline.h"
 
 namespace quelmar {
 

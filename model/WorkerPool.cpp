@@ -1,9 +1,9 @@
-#include "WorkerPool.h"
+#include "model/WorkerPool.h"
 
 #include <algorithm>
 #include <system_error>
 
-#include "ThreadWait.h"
+#include "model/ThreadWait.h"
 
 namespace quelmar {
 

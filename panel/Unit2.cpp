@@ -1,4 +1,4 @@
-#include "Unit2.h"
+#include "panel/Unit2.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -10,15 +10,15 @@
 #include <QSlider>
 #include <string>
 
-#include "Beep.h"
-#include "ConvertError.h"
-#include "DecimalSeparator.h"
-#include "ElectronsListClass.h"
-#include "FloatText.h"
-#include "GroupBox.h"
-#include "TypedCharacter.h"
-#include "Unit3.h"
-#include "VoltageKeys.h"
+#include "model/ElectronsListClass.h"
+#include "model/FloatText.h"
+#include "panel/Beep.h"
+#include "panel/ConvertError.h"
+#include "panel/DecimalSeparator.h"
+#include "panel/GroupBox.h"
+#include "panel/TypedCharacter.h"
+#include "panel/Unit3.h"
+#include "panel/VoltageKeys.h"
 #include "ui/DesignScale.h"
 #include "ui/ErrorBox.h"
 

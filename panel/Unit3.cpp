@@ -1,4 +1,4 @@
-#include "Unit3.h"
+#include "panel/Unit3.h"
 
 #include <QLabel>
 #include <QPixmap>

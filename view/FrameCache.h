@@ -16,7 +16,7 @@
 // unit farther away: an electron at or in front of the map then passes
 // GL_LESS there, as it wins in the frame from scratch, and later electrons
 // compare with it as ever, in one pass.
-#include "RecordingCanvas.h"
+#include "model/RecordingCanvas.h"
 #include "view/FrameLayer.h"
 #include "view/FrameState.h"
 

@@ -6,7 +6,7 @@
 // shown, the grid and colour scale it is drawn from.
 #include <memory>
 
-#include "ElectronsListClass.h"
+#include "model/ElectronsListClass.h"
 #include "view/ViewControls.h"
 
 namespace quelmar {

@@ -1,7 +1,7 @@
 #pragma once
 // The model's drawing interface on the current OpenGL context, in immediate
 // mode.
-#include "Canvas.h"
+#include "model/Canvas.h"
 
 namespace quelmar {
 

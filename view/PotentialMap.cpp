@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Canvas.h"
+#include "model/Canvas.h"
 #include "view/GLCanvas.h"
 
 namespace quelmar {

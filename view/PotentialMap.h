@@ -5,7 +5,7 @@
 // frame until either changes.
 #include <vector>
 
-#include "ElectronsListClass.h"
+#include "model/ElectronsListClass.h"
 
 namespace quelmar {
 

@@ -11,7 +11,7 @@
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 
-#include "Extended.h"
+#include "model/Extended.h"
 #include "ui/DesignScale.h"
 #include "ui/ErrorBox.h"
 #include "ui/OwnedBox.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "ElectronsListClass.h"
+#include "model/ElectronsListClass.h"
 #include "view/Camera.h"
 #include "view/FrameCache.h"
 #include "view/FrameCapture.h"

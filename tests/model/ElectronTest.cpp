@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ElectronsUnit.h"
-#include "Random.h"
-#include "RecordingCanvas.h"
+#include "model/ElectronsUnit.h"
+#include "model/Random.h"
+#include "model/RecordingCanvas.h"
 
 using namespace quelmar;
 

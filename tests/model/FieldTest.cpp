@@ -13,10 +13,10 @@
 #include <string>
 #include <utility>
 
-#include "ElectronsListClass.h"
-#include "FieldSolver.h"
-#include "Grids.h"
-#include "RecordingCanvas.h"
+#include "model/ElectronsListClass.h"
+#include "model/FieldSolver.h"
+#include "model/RecordingCanvas.h"
+#include "tests/support/Grids.h"
 
 using namespace quelmar;
 using quelmar::test::FirstDifference;

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "FloatText.h"
+#include "model/FloatText.h"
 
 using namespace quelmar;
 

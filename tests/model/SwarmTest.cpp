@@ -4,9 +4,9 @@
 #include <limits>
 #include <memory>
 
-#include "ElectronsListClass.h"
-#include "Random.h"
-#include "RecordingCanvas.h"
+#include "model/ElectronsListClass.h"
+#include "model/Random.h"
+#include "model/RecordingCanvas.h"
 
 using namespace quelmar;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "LineReader.h"
+#include "tools/trace/LineReader.h"
 
 using quelmar::trace::LineReader;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TraceScript.h"
+#include "tools/trace/TraceScript.h"
 
 using quelmar::trace::IoError;
 using quelmar::trace::Options;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "VisibleText.h"
+#include "tools/trace/VisibleText.h"
 
 using quelmar::trace::VisibleText;
 

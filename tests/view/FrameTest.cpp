@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "GuiTest.h"
+#include "tests/support/GuiTest.h"
 #include "view/GLCanvas.h"
 
 using guitest::BlackAround;

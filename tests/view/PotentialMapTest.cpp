@@ -8,8 +8,8 @@
 #include <functional>
 #include <limits>
 
-#include "GuiTest.h"
-#include "RecordingCanvas.h"
+#include "model/RecordingCanvas.h"
+#include "tests/support/GuiTest.h"
 #include "view/GLCanvas.h"
 #include "view/PotentialMap.h"
 #include "view/Scene.h"

@@ -8,8 +8,8 @@
 #include <QScreen>
 #include <cmath>
 
-#include "GuiTest.h"
 #include "panel/Unit3.h"
+#include "tests/support/GuiTest.h"
 #include "view/Projection.h"
 
 class StartUpTest : public QObject {
