@@ -7,6 +7,7 @@
 function(quelmar_folder_library target folder)
   add_library(${target} STATIC ${ARGN})
   quelmar_include_root(${target} PUBLIC ${folder})
+  target_link_libraries(${target} PUBLIC quelmar_warnings quelmar_sanitizers quelmar_hardening)
 endfunction()
 
 # quelmar_include_root(TARGET PUBLIC|INTERFACE FOLDER): FOLDER's headers

@@ -21,6 +21,7 @@
 #include "panel/VoltageKeys.h"
 #include "ui/DesignScale.h"
 #include "ui/ErrorBox.h"
+#include "ui/ViewControls.h"
 
 TfrmOptions* frmOptions = nullptr;
 
@@ -143,6 +144,20 @@ TfrmOptions::TfrmOptions(quelmar::ElectronsList& simulation, bool& running, QWin
 
   // The outer size is never scaled: the strip is 200 pixels wide.
   setGeometry(941, 130, 200, 656);
+}
+
+quelmar::ViewControls TfrmOptions::CurrentViewControls() const {
+  quelmar::ViewControls v;
+  v.PlaneXY = CheckBox1->isChecked();
+  v.PlaneYZ = CheckBox2->isChecked();
+  v.PlaneXZ = CheckBox3->isChecked();
+  v.AxisX = CheckBox4->isChecked();
+  v.AxisY = CheckBox5->isChecked();
+  v.AxisZ = CheckBox6->isChecked();
+  v.Distance = TrackBar1->value();
+  v.Rotate = CheckBox7->isChecked();
+  v.Potentials = CheckBox8->isChecked();
+  return v;
 }
 
 void TfrmOptions::TrackBar1Change() {

@@ -33,6 +33,12 @@ class PotentialMap {
   // every camera, so every frame's pixels follow from its inputs alone.
   void Draw(const ElectronsList& list);
 
+  // Draw's two halves, for a frame that compares the grid once: the
+  // rebuild, when needed (whether it was), and the drawing of the arrays as
+  // last built (list's own drawing before the first build).
+  bool Update(const ElectronsList& list);
+  void DrawUpdated(const ElectronsList& list);
+
   // Whether the last Draw drew from the arrays (always, unless the model's
   // drawing had another shape than one batch of quads).
   bool DrewFromArrays() const { return drewFromArrays_; }
