@@ -28,9 +28,10 @@ bool Plausible(const QMargins& m, const QSize& client) {
 // window loses its border) moves the window back.
 class FramePlacer : public QObject {
  public:
-  // setClient gives the window its client bounds as far as they are known;
+  // setClient gives the window its client bounds for the outer bounds and
+  // the frame margins, told whether the window has been on screen before;
   // the frame position then follows.
-  FramePlacer(QWindow& window, std::function<void(const QRect&)> setClient)
+  FramePlacer(QWindow& window, std::function<void(const QRect&, const QMargins&, bool)> setClient)
       : QObject(&window), window_(window), setClient_(std::move(setClient)) {
     window.installEventFilter(this);
   }
@@ -43,6 +44,7 @@ class FramePlacer : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &window_ && event->type() == QEvent::Expose && window_.isExposed()) shownBefore_ = true;
     if (armed_ && watched == &window_) {
       const QEvent::Type type = event->type();
       if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) {
@@ -66,15 +68,16 @@ class FramePlacer : public QObject {
     const QRect outer = bounds_(frame);
     // The client bounds first: setting them makes Qt take the position as
     // the client's, which the frame position that follows undoes.
-    setClient_(outer.marginsRemoved(frame));
+    setClient_(outer, frame, shownBefore_);
     window_.setFramePosition(outer.topLeft());
   }
 
   QWindow& window_;
-  std::function<void(const QRect&)> setClient_;
+  std::function<void(const QRect&, const QMargins&, bool)> setClient_;
   OuterBounds bounds_;
   QMargins used_;
   bool armed_ = false;
+  bool shownBefore_ = false;
 };
 
 // The margins known for the window; for a window not framed yet, those the
@@ -85,8 +88,10 @@ QMargins ExpectedMargins(QWindow& window, const QMargins& guess) {
   return AskFrameExtents(window).value_or(guess);
 }
 
-FramePlacer& PlacerOf(QWindow& window, std::function<void(const QRect&)> setClient) {
-  if (auto* placer = window.findChild<FramePlacer*>(QString(), Qt::FindDirectChildrenOnly)) return *placer;
+FramePlacer& PlacerOf(QWindow& window, std::function<void(const QRect&, const QMargins&, bool)> setClient) {
+  // Not findChild: without a meta-object of its own it would take any child.
+  for (QObject* child : window.children())
+    if (auto* placer = dynamic_cast<FramePlacer*>(child)) return *placer;
   return *new FramePlacer(window, std::move(setClient));
 }
 
@@ -102,8 +107,8 @@ void PlaceOuterFrame(QWindow& window, OuterBounds bounds, const QMargins& guess)
 }
 
 void PlaceOuterFrameAssuming(QWindow& window, OuterBounds bounds, const QMargins& frame) {
-  PlacerOf(window, [&window](const QRect& client) {
-    window.resize(client.size());
+  PlacerOf(window, [&window](const QRect& outer, const QMargins& frame, bool) {
+    window.resize(outer.marginsRemoved(frame).size());
   }).Place(std::move(bounds), frame);
 }
 
@@ -113,10 +118,14 @@ void PlaceOuterFrame(QWidget& window, OuterBounds bounds, const QMargins& guess)
   const QMargins frame = ExpectedMargins(*handle, guess);
   // The widget's own geometry is kept to the client bounds, so that its
   // resize handler follows at once and showing it does not put back an
-  // older position.
-  PlacerOf(*handle, [&window](const QRect& client) {
-    window.move(client.topLeft());
-    window.resize(client.size());
+  // older position. A window shown before and hidden since has no frame as
+  // Qt counts it (the window manager took the frame away), and showing it
+  // would move it by the frame it had: its client position is then counted
+  // as Qt does, without margins.
+  PlacerOf(*handle, [&window, handle](const QRect& outer, const QMargins& frame, bool shownBefore) {
+    const QMargins counted = shownBefore && !window.isVisible() ? handle->frameMargins() : frame;
+    window.move(outer.topLeft() + QPoint(counted.left(), counted.top()));
+    window.resize(outer.marginsRemoved(frame).size());
   }).Place(std::move(bounds), frame);
 }
 
