@@ -1,30 +1,12 @@
 #include "app/ProgramWindows.h"
 
-#include <QCheckBox>
-#include <QSlider>
-
 #include "app/Arrangement.h"
 #include "panel/Unit2.h"
 #include "panel/Unit3.h"
+#include "ui/ViewControls.h"
 #include "view/Unit1.h"
 
 namespace quelmar {
-
-namespace {
-ViewControls ReadPanel(const TfrmOptions& p) {
-  ViewControls v;
-  v.PlaneXY = p.CheckBox1->isChecked();
-  v.PlaneYZ = p.CheckBox2->isChecked();
-  v.PlaneXZ = p.CheckBox3->isChecked();
-  v.AxisX = p.CheckBox4->isChecked();
-  v.AxisY = p.CheckBox5->isChecked();
-  v.AxisZ = p.CheckBox6->isChecked();
-  v.Distance = p.TrackBar1->value();
-  v.Rotate = p.CheckBox7->isChecked();
-  v.Potentials = p.CheckBox8->isChecked();
-  return v;
-}
-}  // namespace
 
 ProgramWindows::ProgramWindows() {
   // The main window's creation handler runs here and must not reach the
@@ -38,7 +20,7 @@ ProgramWindows::ProgramWindows() {
 
   // Each frame reads the panel's controls; each show arranges the screen;
   // the about button centres the about window.
-  form1_->ReadViewControls = [panel = options_.get()] { return ReadPanel(*panel); };
+  form1_->ReadViewControls = [panel = options_.get()] { return panel->CurrentViewControls(); };
   options_->CentreAbout = [this] { CentreAbout(*about_, *options_); };
   ArrangeWhenShown(*form1_, *options_, *about_);
 }

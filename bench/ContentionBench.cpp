@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "BusyLoops.h"
-#include "ElectronsListClass.h"
-#include "FieldSolver.h"
 #include "Ratios.h"
+#include "model/ElectronsListClass.h"
+#include "model/FieldSolver.h"
 
 namespace quelmar::bench {
 namespace {

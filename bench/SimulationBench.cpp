@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "Canvas.h"
-#include "ElectronsListClass.h"
-#include "Random.h"
 #include "Ratios.h"
+#include "model/Canvas.h"
+#include "model/ElectronsListClass.h"
+#include "model/Random.h"
 
 namespace quelmar::bench {
 namespace {

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "ElectronsListClass.h"
-#include "FieldSolver.h"
 #include "Ratios.h"
+#include "model/ElectronsListClass.h"
+#include "model/FieldSolver.h"
 
 namespace quelmar::bench {
 namespace {

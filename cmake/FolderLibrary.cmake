@@ -6,8 +6,16 @@
 # include of any other folder fails to compile.
 function(quelmar_folder_library target folder)
   add_library(${target} STATIC ${ARGN})
-  set(root ${PROJECT_BINARY_DIR}/include-roots/${folder})
-  file(MAKE_DIRECTORY ${root})
+  quelmar_include_root(${target} PUBLIC ${folder})
+  target_link_libraries(${target} PUBLIC quelmar_warnings quelmar_sanitizers quelmar_hardening)
+endfunction()
+
+# quelmar_include_root(TARGET PUBLIC|INTERFACE FOLDER): FOLDER's headers
+# reachable as "FOLDER/Name.h" from TARGET and whatever links it.
+function(quelmar_include_root target scope folder)
+  set(root ${PROJECT_BINARY_DIR}/include-roots/${target})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
-  target_include_directories(${target} PUBLIC ${root})
+  target_include_directories(${target} ${scope} ${root})
 endfunction()

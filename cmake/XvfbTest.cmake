@@ -2,7 +2,7 @@
 # COMMAND on a virtual screen of its own, 1024 x 768 unless SCREEN says
 # otherwise, with Mesa's software GL. -a picks a free display, so such tests
 # run side by side; -noreset keeps the server alive across the last client's
-# disconnect, which the GL driver's teardown relies on.
+# disconnect, which the GL driver's teardown relies on. Labelled gui.
 function(quelmar_add_xvfb_test name)
   set(screen 1024x768)
   set(command ${ARGN})
@@ -12,4 +12,5 @@ function(quelmar_add_xvfb_test name)
     list(REMOVE_AT command 0 1)
   endif()
   add_test(NAME ${name} COMMAND xvfb-run -a -s "-noreset -screen 0 ${screen}x24" ${command})
+  set_tests_properties(${name} PROPERTIES LABELS gui)
 endfunction()

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "FloatText.h"
+#include "model/FloatText.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "VoltageKeys.h"
+#include "panel/VoltageKeys.h"
 
 namespace {
 

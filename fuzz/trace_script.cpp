@@ -22,8 +22,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Random.h"
-#include "TraceScript.h"
+#include "model/Random.h"
+#include "tools/trace/TraceScript.h"
 
 namespace {
 

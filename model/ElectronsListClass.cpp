@@ -1,10 +1,10 @@
-#include "ElectronsListClass.h"
+#include "model/ElectronsListClass.h"
 
 #include <cmath>
 
-#include "Canvas.h"
-#include "Extended.h"
-#include "Random.h"
+#include "model/Canvas.h"
+#include "model/Extended.h"
+#include "model/Random.h"
 
 namespace quelmar {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "Apparatus.h"
-#include "ElectronsUnit.h"
-#include "FieldSolver.h"
+#include "model/Apparatus.h"
+#include "model/ElectronsUnit.h"
+#include "model/FieldSolver.h"
 
 namespace quelmar {
 

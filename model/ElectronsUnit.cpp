@@ -1,8 +1,8 @@
-#include "ElectronsUnit.h"
+#include "model/ElectronsUnit.h"
 
-#include "Apparatus.h"
-#include "Canvas.h"
-#include "Random.h"
+#include "model/Apparatus.h"
+#include "model/Canvas.h"
+#include "model/Random.h"
 
 namespace quelmar {
 

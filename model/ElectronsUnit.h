@@ -2,7 +2,7 @@
 // One simulated electron: a point with position, velocity and acceleration,
 // in world units and per time step. Which forces act on it, and when it is
 // absorbed, reflected or removed, is the swarm's business (ElectronsList).
-#include "Extended.h"
+#include "model/Extended.h"
 
 namespace quelmar {
 

@@ -1,4 +1,4 @@
-#include "FieldSolver.h"
+#include "model/FieldSolver.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "ElectronsListClass.h"
-#include "Extended.h"
-#include "HandOver.h"
-#include "Processors.h"
-#include "ThreadChoice.h"
-#include "WorkerPool.h"
+#include "model/ElectronsListClass.h"
+#include "model/Extended.h"
+#include "model/HandOver.h"
+#include "model/Processors.h"
+#include "model/ThreadChoice.h"
+#include "model/WorkerPool.h"
 
 namespace quelmar {
 

@@ -23,7 +23,7 @@
 #include <chrono>
 #include <memory>
 
-#include "ThreadChoice.h"
+#include "model/ThreadChoice.h"
 
 namespace quelmar {
 

@@ -1,10 +1,10 @@
-#include "FloatText.h"
+#include "model/FloatText.h"
 
 #include <charconv>
 #include <cmath>
 #include <system_error>
 
-#include "Extended.h"
+#include "model/Extended.h"
 
 namespace quelmar {
 

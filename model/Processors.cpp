@@ -1,4 +1,4 @@
-#include "Processors.h"
+#include "model/Processors.h"
 
 #if defined(__linux__)
 #include <sched.h>

@@ -1,4 +1,4 @@
-#include "ThreadChoice.h"
+#include "model/ThreadChoice.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "WorkerPool.h"
+#include "model/WorkerPool.h"
 
 #include <algorithm>
 #include <system_error>

@@ -1,10 +1,12 @@
-# The hardening that Debian builds its packages with and lintian looks for:
-# buffer functions checked where the size is known, and the relocation table
-# read-only and bound at start-up. Neither changes a computed value. Included
-# before the program's folders, so that every target gets it. Not in debug or
-# sanitized builds: the checked functions need optimization, and
-# AddressSanitizer checks the same buffers itself.
+# quelmar_hardening: the hardening that Debian builds its packages with and
+# lintian looks for: buffer functions checked where the size is known, and
+# the relocation table read-only and bound at start-up. Neither changes a
+# computed value. Linked by every folder library (cmake/FolderLibrary.cmake),
+# so every program built on them gets it. No checked functions in debug or
+# sanitized builds: they need optimization, and AddressSanitizer checks the
+# same buffers itself.
+add_library(quelmar_hardening INTERFACE)
 if(NOT QUELMAR_SANITIZE)
-  add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  target_compile_definitions(quelmar_hardening INTERFACE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
 endif()
-add_link_options(LINKER:-z,relro,-z,now)
+target_link_options(quelmar_hardening INTERFACE LINKER:-z,relro,-z,now)

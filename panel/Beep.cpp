@@ -1,4 +1,4 @@
-#include "Beep.h"
+#include "panel/Beep.h"
 
 #include <QApplication>
 

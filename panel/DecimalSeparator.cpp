@@ -1,4 +1,4 @@
-#include "DecimalSeparator.h"
+#include "panel/DecimalSeparator.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "GroupBox.h"
+#include "panel/GroupBox.h"
 
 #include <QFontMetrics>
 #include <QImage>

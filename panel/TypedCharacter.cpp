@@ -1,4 +1,4 @@
-#include "TypedCharacter.h"
+#include "panel/TypedCharacter.h"
 
 #include <QKeyEvent>
 

@@ -1,4 +1,4 @@
-#include "Unit2.h"
+#include "panel/Unit2.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -10,17 +10,18 @@
 #include <QSlider>
 #include <string>
 
-#include "Beep.h"
-#include "ConvertError.h"
-#include "DecimalSeparator.h"
-#include "ElectronsListClass.h"
-#include "FloatText.h"
-#include "GroupBox.h"
-#include "TypedCharacter.h"
-#include "Unit3.h"
-#include "VoltageKeys.h"
+#include "model/ElectronsListClass.h"
+#include "model/FloatText.h"
+#include "panel/Beep.h"
+#include "panel/ConvertError.h"
+#include "panel/DecimalSeparator.h"
+#include "panel/GroupBox.h"
+#include "panel/TypedCharacter.h"
+#include "panel/Unit3.h"
+#include "panel/VoltageKeys.h"
 #include "ui/DesignScale.h"
 #include "ui/ErrorBox.h"
+#include "ui/ViewControls.h"
 
 TfrmOptions* frmOptions = nullptr;
 
@@ -143,6 +144,20 @@ TfrmOptions::TfrmOptions(quelmar::ElectronsList& simulation, bool& running, QWin
 
   // The outer size is never scaled: the strip is 200 pixels wide.
   setGeometry(941, 130, 200, 656);
+}
+
+quelmar::ViewControls TfrmOptions::CurrentViewControls() const {
+  quelmar::ViewControls v;
+  v.PlaneXY = CheckBox1->isChecked();
+  v.PlaneYZ = CheckBox2->isChecked();
+  v.PlaneXZ = CheckBox3->isChecked();
+  v.AxisX = CheckBox4->isChecked();
+  v.AxisY = CheckBox5->isChecked();
+  v.AxisZ = CheckBox6->isChecked();
+  v.Distance = TrackBar1->value();
+  v.Rotate = CheckBox7->isChecked();
+  v.Potentials = CheckBox8->isChecked();
+  return v;
 }
 
 void TfrmOptions::TrackBar1Change() {

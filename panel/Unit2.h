@@ -6,6 +6,7 @@
 
 namespace quelmar {
 class ElectronsList;
+struct ViewControls;
 }  // namespace quelmar
 
 class QCheckBox;
@@ -44,6 +45,9 @@ class TfrmOptions : public QWidget {
   // Where the about button puts the about window before showing it; app
   // centres it on the screen it arranges. Until then it stays where it is.
   std::function<void()> CentreAbout = [] {};
+
+  // The view controls' states as every frame reads them.
+  quelmar::ViewControls CurrentViewControls() const;
 
   // Handlers.
   void TrackBar1Change();

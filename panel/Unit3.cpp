@@ -1,4 +1,4 @@
-#include "Unit3.h"
+#include "panel/Unit3.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -7,10 +7,6 @@
 #include "ui/DesignScale.h"
 
 TfrmAbout* frmAbout = nullptr;
-
-// The picture lives in a static library's resources, which the linker keeps
-// only if something refers to them.
-static void InitAboutResources() { Q_INIT_RESOURCE(about); }
 
 namespace {
 // Laid out at 96 pixels per inch in a font whose line of text is 13 pixels high.
@@ -28,7 +24,6 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, int lef
 TfrmAbout::TfrmAbout(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
-  InitAboutResources();
   setObjectName(QStringLiteral("frmAbout"));
   setWindowTitle(QStringLiteral("О программе"));
 

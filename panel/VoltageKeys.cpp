@@ -1,4 +1,4 @@
-#include "VoltageKeys.h"
+#include "panel/VoltageKeys.h"
 
 namespace quelmar {
 

@@ -15,6 +15,7 @@ packages=(
   lintian
   groff-base mandoc
   gnuplot-nox
+  python3
 )
 packages+=(${QUELMAR_EXTRA_PACKAGES:-})
 

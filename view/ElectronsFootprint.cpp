@@ -22,7 +22,7 @@ PixelRect Footprint(const RecordingCanvas& recorded, double pixelRatio, int widt
     }
   double low[2] = {INFINITY, INFINITY}, high[2] = {-INFINITY, -INFINITY}, size = 1;
   for (const RecordingCanvas::Call& call : recorded.Calls) {
-    if (call.op == Op::Begin && call.a != 0) return whole;
+    if (call.op == Op::Begin && call.batch != Canvas::Batch::Points) return whole;
     if (call.op == Op::PointSize) {
       if (!std::isfinite(call.a)) return whole;
       size = std::max(size, static_cast<double>(call.a));

@@ -1,7 +1,7 @@
 #pragma once
 // Where in the window the recorded electrons can draw: the part of the
 // layer's depth that a frame drawn from the layer reads.
-#include "RecordingCanvas.h"
+#include "model/RecordingCanvas.h"
 
 namespace quelmar {
 

@@ -21,12 +21,4 @@ bool SameInputs(const FrameInputs& a, const FrameInputs& b) {
          SameBits(a.PixelRatio, b.PixelRatio) && SameBits(a.LineWidth, b.LineWidth) && a.Running == b.Running;
 }
 
-bool FieldSnapshot::TakeIfChanged(const ElectronsList& list) {
-  if (grid_ && SameBits(scale_, list.Scale) && SameBits(*grid_, list.Potential)) return false;
-  if (!grid_) grid_ = std::make_unique<PotentialGrid>();
-  *grid_ = list.Potential;
-  scale_ = list.Scale;
-  return true;
-}
-
 }  // namespace quelmar

@@ -2,12 +2,9 @@
 // What a frame's image depends on, so that a frame can tell whether it would
 // draw the same picture as before: the camera, the view controls, the
 // window's size in device pixels and its pixel ratio, the line width the
-// frame starts with, and whether the simulation runs; and, while the map is
-// shown, the grid and colour scale it is drawn from.
-#include <memory>
-
-#include "ElectronsListClass.h"
-#include "view/ViewControls.h"
+// frame starts with, and whether the simulation runs. (The grid and colour
+// scale behind the map are the map's own to compare: view/PotentialMap.h.)
+#include "ui/ViewControls.h"
 
 namespace quelmar {
 
@@ -24,17 +21,5 @@ struct FrameInputs {
 // Whether two frames read the same inputs, bit for bit (so a NaN camera
 // never counts as unchanged).
 bool SameInputs(const FrameInputs& a, const FrameInputs& b);
-
-// The grid and the scale as the map last showed them.
-class FieldSnapshot {
- public:
-  // Whether list's grid or scale differs, bit for bit, from the ones taken
-  // last (or none was taken); if so, takes them.
-  bool TakeIfChanged(const ElectronsList& list);
-
- private:
-  std::unique_ptr<PotentialGrid> grid_;
-  double scale_ = 0;
-};
 
 }  // namespace quelmar

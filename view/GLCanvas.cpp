@@ -2,11 +2,14 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quelmar {
 
-float FiniteColour(float component) { return std::isnan(component) ? 0.0f : component; }
+float FiniteColour(float component) {
+  return std::isnan(component) ? 0.0f : std::clamp(component, 0.0f, 1.0f);
+}
 
 void GLCanvas::Begin(Batch batch) { glBegin(batch == Batch::Points ? GL_POINTS : GL_QUADS); }
 

@@ -1,13 +1,17 @@
 #pragma once
 // The model's drawing interface on the current OpenGL context, in immediate
 // mode.
-#include "Canvas.h"
+#include "model/Canvas.h"
 
 namespace quelmar {
 
-// A colour component as OpenGL gets it: NaN becomes 0. (With both electrode
-// voltages 0 the map's scale is infinite and a zero potential gives
-// 0 * inf; drivers differ on a NaN colour, black is what the map means.)
+// A colour component as OpenGL shows it, clamped to [0, 1], and NaN as 0.
+// With both electrode voltages 0 the map's scale is infinite: a zero
+// potential gives 0 * inf, on which drivers differ (black is what the map
+// means), and any other gives an infinite component, which turns to NaN
+// where a quad's colours are blended. Clamped first, both are plain colours.
+// Drawn unlit, a finite component out of range shows as OpenGL's own clamp
+// would show it.
 float FiniteColour(float component);
 
 // Sizes are in the window's logical pixels: on a screen of device pixel
@@ -26,8 +30,7 @@ class GLCanvas final : public Canvas {
   float pixelRatio_;
 };
 
-// Draws nothing; the frame steps the simulation through it when the view
-// cannot be shown.
+// Draws nothing: the simulation run without a picture (tests, benchmarks).
 class NullCanvas final : public Canvas {
  public:
   void Begin(Batch) override {}

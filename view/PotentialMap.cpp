@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Canvas.h"
+#include "model/Canvas.h"
 #include "view/GLCanvas.h"
 
 namespace quelmar {
@@ -111,9 +111,19 @@ bool PotentialMap::WholeMapInView() const {
   return true;
 }
 
+bool PotentialMap::Update(const ElectronsList& list) {
+  if (Matches(list)) return false;
+  Rebuild(list);
+  return true;
+}
+
 void PotentialMap::Draw(const ElectronsList& list) {
-  if (!Matches(list)) Rebuild(list);
-  drewFromArrays_ = usable_;
+  Update(list);
+  DrawUpdated(list);
+}
+
+void PotentialMap::DrawUpdated(const ElectronsList& list) {
+  drewFromArrays_ = built_ && usable_;
   if (!drewFromArrays_) {
     GLCanvas canvas;
     list.DrawPotentials(canvas);

@@ -5,7 +5,7 @@
 // frame until either changes.
 #include <vector>
 
-#include "ElectronsListClass.h"
+#include "model/ElectronsListClass.h"
 
 namespace quelmar {
 
@@ -32,6 +32,12 @@ class PotentialMap {
   // batch, cut the same way every time: the map is drawn from them from
   // every camera, so every frame's pixels follow from its inputs alone.
   void Draw(const ElectronsList& list);
+
+  // Draw's two halves, for a frame that compares the grid once: the
+  // rebuild, when needed (whether it was), and the drawing of the arrays as
+  // last built (list's own drawing before the first build).
+  bool Update(const ElectronsList& list);
+  void DrawUpdated(const ElectronsList& list);
 
   // Whether the last Draw drew from the arrays (always, unless the model's
   // drawing had another shape than one batch of quads).

@@ -2,7 +2,10 @@
 
 #include <GL/gl.h>
 
+#include <tuple>
 #include <utility>
+
+#include "model/Apparatus.h"
 
 namespace quelmar {
 
@@ -77,23 +80,25 @@ void DrawAxes(bool x, bool y, bool z) {
 }
 
 void DrawApparatus(float pixelRatio) {
-  glColor3f(Grey5, Grey5, Grey5);
-  DrawBox(-10, 0, -2, 7, 0.5f, 4);  // left floor plate
-  glColor3f(Grey5, Grey5, Grey5);
-  DrawBox(-10, 9.5f, -2, 20, 0.5f, 4);  // top plate
-  glColor3f(0, 0, 1);
-  DrawBox(-0.5f, 0, -2, 1, 0.5f, 4);  // cathode
-  glColor3f(1, 0, 0);
-  DrawBox(3, 0, -2, 7, 0.5f, 4);  // anode
+  namespace a = apparatus;
+  for (const auto& [box, r, g, b] : {std::tuple{a::LeftFloorPlate, Grey5, Grey5, Grey5},
+                                     {a::TopPlate, Grey5, Grey5, Grey5},
+                                     {a::Cathode, 0.0f, 0.0f, 1.0f},
+                                     {a::Anode, 1.0f, 0.0f, 0.0f}}) {
+    glColor3f(r, g, b);
+    DrawBox(box.x0, box.y0, box.z0, box.dx, box.dy, box.dz);
+  }
 
-  // The posts take the last normal DrawBox set, (0, 1, 0), which stays
-  // perpendicular to the light: they show dim at every angle.
+  // The posts edge the enclosure from its top down to its floor. They take
+  // the last normal DrawBox set, (0, 1, 0), which stays perpendicular to
+  // the light: they show dim at every angle.
+  const Box& e = a::Enclosure;
   glColor3f(Grey7, Grey7, Grey7);
   glLineWidth(3 * pixelRatio);
   glBegin(GL_LINES);
-  for (const auto& [x, z] : {std::pair{-10.0f, 2.0f}, {-10.0f, -2.0f}, {10.0f, 2.0f}, {10.0f, -2.0f}}) {
-    glVertex3f(x, 10, z);
-    glVertex3f(x, 0, z);
+  for (const auto& [x, z] : {std::pair{e.x0, e.z1()}, {e.x0, e.z0}, {e.x1(), e.z1()}, {e.x1(), e.z0}}) {
+    glVertex3f(x, e.y1(), z);
+    glVertex3f(x, e.y0, z);
   }
   glEnd();
   glLineWidth(0.5f * pixelRatio);

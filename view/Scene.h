@@ -22,8 +22,9 @@ void DrawPlanes(bool xy, bool yz, bool xz);
 // The chosen coordinate axes, 100 units each way.
 void DrawAxes(bool x, bool y, bool z);
 
-// The four electrode boxes, then the four corner posts, all lit; line
-// widths are in logical pixels of a window with that device pixel ratio.
+// The four electrode boxes of the arrangement (model/Apparatus.h), then the
+// four corner posts of its enclosure, all lit; line widths are in logical
+// pixels of a window with that device pixel ratio.
 void DrawApparatus(float pixelRatio = 1);
 
 }  // namespace quelmar

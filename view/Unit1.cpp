@@ -11,11 +11,11 @@
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 
-#include "Extended.h"
+#include "model/Extended.h"
 #include "ui/DesignScale.h"
 #include "ui/ErrorBox.h"
 #include "ui/OwnedBox.h"
-#include "view/GLCanvas.h"
+#include "view/Frame.h"
 #include "view/OpenGLCheck.h"
 #include "view/Projection.h"
 #include "view/Scene.h"
@@ -64,7 +64,7 @@ TForm1::TForm1() {
 TForm1::~TForm1() {
   Timer1.stop();
   Simulation.reset();
-  if (MakeCurrent()) Frames.Release();
+  if (MakeCurrent()) Layer.Release();
   Context.reset();
   destroy();
 }
@@ -96,19 +96,21 @@ void TForm1::DrawFrame() {
   const quelmar::ViewControls view = ReadViewControls();
   Angle = NextAngle(Angle, view.Rotate);
 
-  if (!isExposed() || !MakeCurrent()) {
-    // Nothing can be shown, but the simulation still takes its step.
-    Frames.Forget();
-    if (!Running) return;
-    quelmar::NullCanvas nowhere;
+  // The simulation's one step of the tick, recorded: the frame draws it, or
+  // nothing does while the view cannot be shown.
+  Electrons.Calls.clear();
+  if (Running) {
     Simulation->Spawn();
-    Simulation->StepAndDraw(nowhere);
+    Simulation->StepAndDraw(Electrons);
+  }
+  if (!isExposed() || !MakeCurrent()) {
+    Frames.Forget();
     return;
   }
   const quelmar::FrameInputs in = CurrentInputs(view);
-  if (Frames.Tick(*Context, in, *Simulation, Map, CaptureFrames) == quelmar::FrameCache::Kind::Unchanged)
-    return;
-  Present(in);
+  const auto kind =
+      quelmar::DrawTickFrame(Frames, Layer, Map, *Context, {in, Electrons, *Simulation}, CaptureFrames);
+  if (kind != quelmar::FrameCache::Kind::Unchanged) Present(in);
 }
 
 quelmar::FrameInputs TForm1::CurrentInputs(const quelmar::ViewControls& view) const {
@@ -132,7 +134,7 @@ quelmar::FrameInputs TForm1::CurrentInputs(const quelmar::ViewControls& view) co
 
 quelmar::FrameCapture TForm1::DrawReferenceFrame() {
   if (!MakeCurrent()) return {};
-  quelmar::DrawFromScratch(Frames.LastInputs(), Frames.LastElectrons(), *Simulation, Map);
+  quelmar::DrawFromScratch({Frames.LastInputs(), Electrons, *Simulation}, Map);
   return quelmar::ReadBackFrame();
 }
 
@@ -154,13 +156,12 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm1::exposeEvent(QExposeEvent*) {
-  // The window system wants the view back: the last frame's scene is drawn
-  // again, and the potential map, which drawing does not change; the
-  // simulation does not move.
+  // The window system wants the view back: the last tick's electrons are
+  // drawn again over the scene, and the map; the simulation does not move.
   if (!isExposed() || !MakeCurrent()) return;
   const quelmar::FrameInputs in = CurrentInputs(ReadViewControls());
-  quelmar::DrawStillScene(in);
-  if (Running && in.View.Potentials) Map.Draw(*Simulation);
+  if (in.Running && in.View.Potentials) Map.Update(*Simulation);
+  quelmar::DrawFromScratch({in, Electrons, *Simulation}, Map);
   Present(in);
   // Drawn as the window system resizes the buffers, this image can differ
   // in the rounding of a few pixels from the same frame drawn a moment

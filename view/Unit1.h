@@ -1,7 +1,8 @@
 #pragma once
 // The main window: the OpenGL view of the apparatus, the 50 ms frame and the
 // camera input. The window is the GL surface itself and presents its own
-// back buffer; the frame draws only what changed (view/FrameCache.h).
+// back buffer. The tick steps the simulation and hands its recording to the
+// frame (view/Frame.h), drawn as the cache chooses (view/FrameCache.h).
 #include <QFont>
 #include <QTimer>
 #include <QWindow>
@@ -9,12 +10,14 @@
 #include <functional>
 #include <memory>
 
-#include "ElectronsListClass.h"
+#include "model/ElectronsListClass.h"
+#include "model/RecordingCanvas.h"
+#include "ui/ViewControls.h"
 #include "view/Camera.h"
-#include "view/FrameCache.h"
+#include "view/Frame.h"
 #include "view/FrameCapture.h"
+#include "view/FrameLayer.h"
 #include "view/PotentialMap.h"
-#include "view/ViewControls.h"
 
 class QOpenGLContext;
 
@@ -57,8 +60,12 @@ class TForm1 : public QWindow {
   // The potential map as the frame draws it, kept between frames.
   quelmar::PotentialMap Map;
 
-  // What the last frames drew, so that a frame draws only what changed.
+  // The tick's step of the simulation as drawn, kept until the next tick.
+  quelmar::RecordingCanvas Electrons;
+  // What the last frames drew, so that a frame draws only what changed, and
+  // the off-screen copy of the still part of the picture.
   quelmar::FrameCache Frames;
+  quelmar::FrameLayer Layer;
 
   // For tests and benchmarks only; the program never reads them.
   std::uint64_t FrameCount = 0;     // frames drawn by Timer1's handler since creation

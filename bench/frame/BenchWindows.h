@@ -3,7 +3,7 @@
 // windows and the QOpenGLWidget baseline, never both on the screen at once.
 #include <QWindow>
 
-#include "ElectronsListClass.h"
+#include "model/ElectronsListClass.h"
 
 namespace quelmar::bench {
 

@@ -2,11 +2,11 @@
 
 #include <GL/gl.h>
 
+#include "ui/ViewControls.h"
 #include "view/Camera.h"
 #include "view/GLCanvas.h"
 #include "view/Projection.h"
 #include "view/Scene.h"
-#include "view/ViewControls.h"
 
 namespace quelmar::bench {
 

@@ -3,7 +3,7 @@
 // the fixed GL state, the projection, and the scene with the simulation
 // layer (while running) drawn in immediate mode, from the initial camera
 // turned to the given angle.
-#include "ElectronsListClass.h"
+#include "model/ElectronsListClass.h"
 
 namespace quelmar::bench {
 

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <cstdint>
 
-#include "ElectronsListClass.h"
+#include "model/ElectronsListClass.h"
 #include "view/Camera.h"
 
 namespace quelmar::bench {

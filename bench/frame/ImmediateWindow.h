@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <cstdint>
 
-#include "ElectronsListClass.h"
+#include "model/ElectronsListClass.h"
 
 namespace quelmar::bench {
 

@@ -5,10 +5,10 @@
 #include <QScreen>
 #include <cstdlib>
 
-#include "GuiTest.h"
 #include "XProbe.h"
 #include "app/WindowPlacement.h"
 #include "panel/Unit3.h"
+#include "tests/support/GuiTest.h"
 
 namespace {
 QRect Rect(const desktoptest::XBounds& b) { return QRect(b.X, b.Y, b.Width, b.Height); }

@@ -2,8 +2,8 @@
 // caption, and every control of the box lies below that line.
 #include <algorithm>
 
-#include "GuiTest.h"
 #include "panel/GroupBox.h"
+#include "tests/support/GuiTest.h"
 
 namespace {
 int Luminance(QRgb p) { return qGray(p); }

@@ -2,8 +2,8 @@
 // box says so, and the panel and the simulation go on.
 #include <QPushButton>
 
-#include "GuiTest.h"
 #include "panel/Unit3.h"
+#include "tests/support/GuiTest.h"
 #include "view/OpenGLCheck.h"
 
 class NoOpenGLTest : public QObject {

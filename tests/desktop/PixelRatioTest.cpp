@@ -3,7 +3,7 @@
 // ratio 1, so the picture looks the same.
 #include <GL/gl.h>
 
-#include "GuiTest.h"
+#include "tests/support/GuiTest.h"
 
 namespace {
 // The electron's spot: the bright blue pixels near where it falls.

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "GuiTest.h"
+#include "tests/support/GuiTest.h"
 
 using quelmar::ChoosePlatform;
 

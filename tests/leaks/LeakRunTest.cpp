@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "GuiTest.h"
 #include "panel/Unit3.h"
+#include "tests/support/GuiTest.h"
 
 class LeakRunTest : public QObject {
   Q_OBJECT

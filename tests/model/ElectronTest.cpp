@@ -1,8 +1,12 @@
+// One electron: the random source's exact sequence (a wrong multiplier or a
+// low-bits result would change every run), the starting velocity drawn from
+// it, the step's order (velocity first, then position) and the plotting rule
+// that leaves out electrons on or outside the box's faces.
 #include <gtest/gtest.h>
 
-#include "ElectronsUnit.h"
-#include "Random.h"
-#include "RecordingCanvas.h"
+#include "model/ElectronsUnit.h"
+#include "model/Random.h"
+#include "model/RecordingCanvas.h"
 
 using namespace quelmar;
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <utility>
 
-#include "ElectronsListClass.h"
-#include "FieldSolver.h"
-#include "Grids.h"
-#include "RecordingCanvas.h"
+#include "model/ElectronsListClass.h"
+#include "model/FieldSolver.h"
+#include "model/RecordingCanvas.h"
+#include "tests/support/Grids.h"
 
 using namespace quelmar;
 using quelmar::test::FirstDifference;
@@ -140,12 +140,12 @@ TEST(Field, MapIsOneQuadBatchOfColouredCornersBehindTheApparatus) {
   const auto& calls = canvas.Calls;
   ASSERT_EQ(calls.size(), 2u + 200 * 100 * 4 * 2 + 2);
   EXPECT_EQ(calls.front().op, Op::Lighting);
-  EXPECT_EQ(calls.front().a, 0);
+  EXPECT_FALSE(calls.front().on);
   EXPECT_EQ(calls[1].op, Op::Begin);
-  EXPECT_EQ(calls[1].a, 1);  // quads
+  EXPECT_EQ(calls[1].batch, Canvas::Batch::Quads);
   EXPECT_EQ(calls[calls.size() - 2].op, Op::End);
   EXPECT_EQ(calls.back().op, Op::Lighting);
-  EXPECT_EQ(calls.back().a, 1);
+  EXPECT_TRUE(calls.back().on);
 
   // Corner k of the quad for cell (i, j): colour at 2 + 8n + 2k, vertex after it.
   const auto corner = [&](int i, int j, int k) {

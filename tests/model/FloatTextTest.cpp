@@ -1,10 +1,14 @@
+// The voltage fields' number reader: which texts it accepts and the exact
+// value of each (overflow to infinity, long mantissas, negative zero), which
+// it refuses (blanks inside, a second separator, hex, words), the locale's
+// separator of one byte or more, and the error's wording.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
 
-#include "FloatText.h"
+#include "model/FloatText.h"
 
 using namespace quelmar;
 

@@ -1,12 +1,16 @@
+// The swarm: the first electrons from the start state bit for bit, which
+// grid cells the sampling reads (the exact product rounded ties to even),
+// absorption on the anode, the walls' reflection and removal at the box's
+// edge, slot reuse and the 1000 limit, and what one step draws.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <memory>
 
-#include "ElectronsListClass.h"
-#include "Random.h"
-#include "RecordingCanvas.h"
+#include "model/ElectronsListClass.h"
+#include "model/Random.h"
+#include "model/RecordingCanvas.h"
 
 using namespace quelmar;
 
@@ -197,20 +201,20 @@ TEST_F(Swarm, StepDrawsOneUnlitBatchOfBluePoints) {
   const auto& c = canvas.Calls;
   ASSERT_EQ(c.size(), 4u + 3 + 2);
   EXPECT_EQ(c[0].op, Op::Lighting);
-  EXPECT_EQ(c[0].a, 0);
+  EXPECT_FALSE(c[0].on);
   EXPECT_EQ(c[1].op, Op::PointSize);
   EXPECT_EQ(c[1].a, 3);
   EXPECT_EQ(c[2].op, Op::Color);
   EXPECT_EQ(c[2].c, 1);
   EXPECT_EQ(c[3].op, Op::Begin);
-  EXPECT_EQ(c[3].a, 0);  // points
+  EXPECT_EQ(c[3].batch, Canvas::Batch::Points);
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(c[4 + k].op, Op::Vertex);
     EXPECT_EQ(c[4 + k].a, static_cast<float>(list->Items[k]->X));
   }
   EXPECT_EQ(c[7].op, Op::End);
   EXPECT_EQ(c[8].op, Op::Lighting);
-  EXPECT_EQ(c[8].a, 1);
+  EXPECT_TRUE(c[8].on);
 }
 
 TEST_F(Swarm, FieldAccelerationNearTheElectrodes) {

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "ThreadChoice.h"
+#include "model/ThreadChoice.h"
 
 using quelmar::ThreadChoice;
 using std::chrono::milliseconds;

@@ -10,9 +10,9 @@
 #include <cmath>
 #include <limits>
 
-#include "ElectronsListClass.h"
-#include "GuiTest.h"
 #include "HangGuard.h"
+#include "model/ElectronsListClass.h"
+#include "tests/support/GuiTest.h"
 
 using guitest::Anode;
 using guitest::Cathode;

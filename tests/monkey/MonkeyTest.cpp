@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <random>
 
-#include "GuiTest.h"
 #include "HangGuard.h"
 #include "Monkey.h"
 #include "panel/Unit3.h"
+#include "tests/support/GuiTest.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>

@@ -10,12 +10,12 @@
 #include <QSlider>
 #include <QtTest>
 
-#include "ElectronsListClass.h"
-#include "GuiTest.h"
+#include "model/ElectronsListClass.h"
 #include "panel/Beep.h"
 #include "panel/ConvertError.h"
 #include "panel/Unit2.h"
 #include "panel/Unit3.h"
+#include "tests/support/GuiTest.h"
 #include "view/Unit1.h"
 
 using guitest::Anode;

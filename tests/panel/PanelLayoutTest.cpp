@@ -9,7 +9,7 @@
 #include <QSlider>
 #include <QtTest>
 
-#include "ElectronsListClass.h"
+#include "model/ElectronsListClass.h"
 #include "panel/Unit2.h"
 #include "ui/DesignScale.h"
 

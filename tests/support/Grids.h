@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "ElectronsListClass.h"
+#include "model/ElectronsListClass.h"
 
 namespace quelmar::test {
 

@@ -15,15 +15,15 @@
 #include <functional>
 #include <memory>
 
-#include "ElectronsListClass.h"
-#include "Grids.h"
 #include "app/Application.h"
 #include "app/Arrangement.h"
 #include "app/HeapReuse.h"
 #include "app/Platform.h"
 #include "app/ProgramWindows.h"
+#include "model/ElectronsListClass.h"
 #include "panel/Unit2.h"
 #include "panel/Unit3.h"
+#include "tests/support/Grids.h"
 #include "ui/ErrorBox.h"
 #include "view/Camera.h"
 #include "view/FrameCapture.h"

@@ -1,9 +1,13 @@
+// The trace tool's line reader: the same lines (CR LF, a missing last line
+// end, blank and comment lines skipped at any length) whichever position of
+// a read their ends and the length limit fall on, and a too long line refused
+// without holding more than the limit.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "LineReader.h"
+#include "tools/trace/LineReader.h"
 
 using quelmar::trace::LineReader;
 

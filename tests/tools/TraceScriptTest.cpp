@@ -1,3 +1,7 @@
+// The trace tool's script runner: output of a known run bit for bit, the
+// script syntax, errors named by their line, the per-command frame cap,
+// write failures reported once, and a stop that still flushes what was
+// printed.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -5,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "TraceScript.h"
+#include "model/Random.h"
+#include "tools/trace/TraceScript.h"
 
 using quelmar::trace::IoError;
 using quelmar::trace::Options;
@@ -18,7 +23,10 @@ struct Result {
   std::string out, err;
 };
 
+// Each script starts from the random state the tool starts with, as a run of
+// its own would, whichever tests ran before it in this process.
 Result RunText(const std::string& script, Options options = {}) {
+  quelmar::RandSeed = 0;
   quelmar::trace::StringSource in(script);
   quelmar::trace::StringSink out;
   std::ostringstream err;

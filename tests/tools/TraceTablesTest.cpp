@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Random.h"
-#include "TraceScript.h"
+#include "model/Random.h"
+#include "tools/trace/TraceScript.h"
 
 using quelmar::trace::Format;
 using quelmar::trace::RunScript;

@@ -1,8 +1,11 @@
+// Words quoted in the trace tool's messages: control bytes, backslashes,
+// invalid UTF-8 and line separators escaped so that a message stays one
+// line, and long words cut at 40 characters, never inside a character.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "VisibleText.h"
+#include "tools/trace/VisibleText.h"
 
 using quelmar::trace::VisibleText;
 

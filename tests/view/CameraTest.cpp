@@ -1,5 +1,5 @@
 // Camera input on the view: turning and panning drags, and the F1 box.
-#include "GuiTest.h"
+#include "tests/support/GuiTest.h"
 
 namespace {
 // One mouse action on the view at client position (x, y).

@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 #include <functional>
 
-#include "GuiTest.h"
+#include "tests/support/GuiTest.h"
 #include "view/ElectronsFootprint.h"
 #include "view/GLCanvas.h"
 

@@ -3,8 +3,9 @@
 #include <QElapsedTimer>
 #include <cmath>
 #include <limits>
+#include <utility>
 
-#include "GuiTest.h"
+#include "tests/support/GuiTest.h"
 #include "view/GLCanvas.h"
 
 using guitest::BlackAround;
@@ -217,10 +218,15 @@ class FrameTest : public QObject {
   void potentialMapWithInfiniteScale() {
     // Both voltages 0 make the scale infinite: a zero potential gives a NaN
     // colour, which must show black; any other value is full red or blue.
-    QCOMPARE(quelmar::FiniteColour(std::numeric_limits<float>::quiet_NaN()), 0.0f);
-    QCOMPARE(quelmar::FiniteColour(std::numeric_limits<float>::infinity()),
-             std::numeric_limits<float>::infinity());
-    QCOMPARE(quelmar::FiniteColour(0.25f), 0.25f);
+    // Infinite components reach OpenGL clamped, as finite ones show.
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const auto& [in, out] : {std::pair{std::numeric_limits<float>::quiet_NaN(), 0.0f},
+                                  {inf, 1.0f},
+                                  {-inf, 0.0f},
+                                  {170.0f, 1.0f},
+                                  {-0.5f, 0.0f},
+                                  {0.25f, 0.25f}})
+      QCOMPARE(quelmar::FiniteColour(in), out);
 
     auto& sim = *Form1->Simulation;
     sim.SolveField(0, 0);

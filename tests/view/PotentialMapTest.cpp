@@ -8,8 +8,8 @@
 #include <functional>
 #include <limits>
 
-#include "GuiTest.h"
-#include "RecordingCanvas.h"
+#include "model/RecordingCanvas.h"
+#include "tests/support/GuiTest.h"
 #include "view/GLCanvas.h"
 #include "view/PotentialMap.h"
 #include "view/Scene.h"
@@ -41,20 +41,6 @@ constexpr Camera InView[] = {
 // screen.
 constexpr Camera Cutting[] = {{-30, 0, -5, 12}, {-30, 0, -5, 0}, {-30, 14, -5, 50}};
 
-void Replay(const RecordingCanvas& recorded, quelmar::Canvas& canvas) {
-  using Op = RecordingCanvas::Op;
-  for (const auto& c : recorded.Calls) switch (c.op) {
-      case Op::Begin:
-        canvas.Begin(c.a == 0 ? quelmar::Canvas::Batch::Points : quelmar::Canvas::Batch::Quads);
-        break;
-      case Op::End: canvas.End(); break;
-      case Op::Color: canvas.Color(c.a, c.b, c.c); break;
-      case Op::Vertex: canvas.Vertex(c.a, c.b, c.c); break;
-      case Op::PointSize: canvas.PointSize(c.a); break;
-      case Op::Lighting: canvas.Lighting(c.a != 0); break;
-    }
-}
-
 // A frame's drawing as the frame does it, with every grid and axis: the
 // scene, the electrons, then the map as drawMap draws it; read back before
 // any swap.
@@ -70,7 +56,7 @@ QImage DrawFrame(const Camera& camera, const RecordingCanvas& electrons,
   glEnable(GL_LIGHTING);
   quelmar::DrawApparatus();
   quelmar::GLCanvas canvas;
-  Replay(electrons, canvas);
+  electrons.ReplayOnto(canvas);
   drawMap();
   return quelmar::ReadBackFrame().Image;
 }

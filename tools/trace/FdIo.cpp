@@ -1,4 +1,4 @@
-#include "FdIo.h"
+#include "tools/trace/FdIo.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,9 +13,9 @@
 #include <chrono>
 #include <cstring>
 
-#include "Numbers.h"
-#include "Stop.h"
-#include "VisibleText.h"
+#include "tools/trace/Numbers.h"
+#include "tools/trace/Stop.h"
+#include "tools/trace/VisibleText.h"
 
 namespace quelmar::trace {
 

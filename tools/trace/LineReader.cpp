@@ -1,4 +1,4 @@
-#include "LineReader.h"
+#include "tools/trace/LineReader.h"
 
 #include <cstring>
 

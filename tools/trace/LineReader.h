@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "TraceIo.h"
+#include "tools/trace/TraceIo.h"
 
 namespace quelmar::trace {
 

@@ -1,4 +1,4 @@
-#include "Numbers.h"
+#include "tools/trace/Numbers.h"
 
 #include <charconv>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "Stop.h"
+#include "tools/trace/Stop.h"
 
 #include <signal.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "TraceScript.h"
+#include "tools/trace/TraceScript.h"
 
 #include <charconv>
 #include <memory>
@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "Canvas.h"
-#include "ElectronsListClass.h"
-#include "FloatText.h"
-#include "LineReader.h"
-#include "Numbers.h"
-#include "VisibleText.h"
+#include "model/Canvas.h"
+#include "model/ElectronsListClass.h"
+#include "model/FloatText.h"
+#include "tools/trace/LineReader.h"
+#include "tools/trace/Numbers.h"
+#include "tools/trace/VisibleText.h"
 
 namespace quelmar::trace {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <ostream>
 
-#include "TraceIo.h"
+#include "tools/trace/TraceIo.h"
 
 namespace quelmar::trace {
 

@@ -1,4 +1,4 @@
-#include "VisibleText.h"
+#include "tools/trace/VisibleText.h"
 
 #include <cstdint>
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "FdIo.h"
-#include "Stop.h"
-#include "TraceScript.h"
+#include "tools/trace/FdIo.h"
+#include "tools/trace/Stop.h"
+#include "tools/trace/TraceScript.h"
 
 #ifndef QUELMAR_VERSION
 #define QUELMAR_VERSION "unknown"

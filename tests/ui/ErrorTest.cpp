@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <stdexcept>
 
-#include "GuiTest.h"
+#include "tests/support/GuiTest.h"
 
 class ErrorTest : public QObject {
   Q_OBJECT

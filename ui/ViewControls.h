@@ -1,7 +1,7 @@
 #pragma once
 // The nine panel controls that every frame reads: grids, axes, camera
-// distance, rotation and the potential map. The initial values are the
-// controls' initial states.
+// distance, rotation and the potential map, as the panel publishes them and
+// the view takes them. The initial values are the controls' initial states.
 
 namespace quelmar {
 
