@@ -69,7 +69,8 @@ QRect MonitorWorkArea(const QScreen& screen) {
   const QRect monitor(logical.topLeft(), (QSizeF(logical.size()) * ratio).toSize());
 
   QRect published;
-  const std::vector<uint32_t> desktop = Values(c, root, Atom(c, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL, 1);
+  const std::vector<uint32_t> desktop =
+      Values(c, root, Atom(c, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL, 1);
   const uint32_t index = desktop.empty() ? 0 : desktop[0];
   const std::vector<uint32_t> areas = Values(c, root, Atom(c, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 4 * 64);
   if (areas.size() >= 4 * (std::size_t(index) + 1)) {
@@ -88,7 +89,8 @@ QRect MonitorWorkArea(const QScreen& screen) {
       // Without the strips, each side spans the whole root.
       std::copy(v.begin(), v.end(), strut.Values);
       for (int side = 0; side < 4; ++side)
-        strut.Values[5 + 2 * side] = (side < 2 ? rootScreen->height_in_pixels : rootScreen->width_in_pixels) - 1;
+        strut.Values[5 + 2 * side] =
+            (side < 2 ? rootScreen->height_in_pixels : rootScreen->width_in_pixels) - 1;
     } else {
       continue;
     }

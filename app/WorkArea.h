@@ -20,7 +20,7 @@ QRect MonitorWorkArea(const QScreen& screen);
 struct Strut {
   long Values[12] = {};
 };
-QRect MonitorWorkArea(const QRect& monitor, const QRect& published, const QSize& root,
-                      const Strut* struts, int count);
+QRect MonitorWorkArea(const QRect& monitor, const QRect& published, const QSize& root, const Strut* struts,
+                      int count);
 
 }  // namespace quelmar

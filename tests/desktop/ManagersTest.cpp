@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "GuiTest.h"
 #include "XProbe.h"
 #include "panel/Unit3.h"
+#include "tests/support/GuiTest.h"
 
 namespace {
 QRect Rect(const desktoptest::XBounds& b) { return QRect(b.X, b.Y, b.Width, b.Height); }
@@ -76,8 +76,10 @@ class ManagersTest : public QObject {
       if (Rect(d).intersects(primary)) {
         // A dock on the monitor keeps a strip of it clear at one edge.
         const QRect dock = Rect(d);
-        if (dock.top() <= primary.top()) area.setTop(std::max(area.top(), dock.bottom() + 1));
-        else if (dock.bottom() >= primary.bottom()) area.setBottom(std::min(area.bottom(), dock.top() - 1));
+        if (dock.top() <= primary.top())
+          area.setTop(std::max(area.top(), dock.bottom() + 1));
+        else if (dock.bottom() >= primary.bottom())
+          area.setBottom(std::min(area.bottom(), dock.top() - 1));
       }
     qInfo("primary %s, work area %s", qPrintable(Show(primary)), qPrintable(Show(area)));
   }

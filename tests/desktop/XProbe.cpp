@@ -65,8 +65,8 @@ std::vector<unsigned long> Values(Display* d, Window w, const char* name, Atom t
   unsigned long n = 0, after = 0;
   unsigned char* data = nullptr;
   std::vector<unsigned long> out;
-  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, count, False, type, &actual, &format, &n, &after,
-                         &data) == Success &&
+  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, count, False, type, &actual, &format, &n,
+                         &after, &data) == Success &&
       data && format == 32)
     out.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + n);
   if (data) XFree(data);
@@ -109,9 +109,13 @@ bool XProbe::Maximised(unsigned long client) {
   return found == 2;
 }
 
-void XProbe::CloseByManager(unsigned long client) { SendToRoot(display_, client, "_NET_CLOSE_WINDOW", CurrentTime, 2); }
+void XProbe::CloseByManager(unsigned long client) {
+  SendToRoot(display_, client, "_NET_CLOSE_WINDOW", CurrentTime, 2);
+}
 
-void XProbe::Activate(unsigned long client) { SendToRoot(display_, client, "_NET_ACTIVE_WINDOW", 2, CurrentTime); }
+void XProbe::Activate(unsigned long client) {
+  SendToRoot(display_, client, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
+}
 
 XBounds XProbe::PublishedWorkArea() {
   const Window root = DefaultRootWindow(display_);
@@ -135,7 +139,7 @@ std::vector<XBounds> XProbe::Docks() {
   if (!XQueryTree(display_, root, &r, &p, &top, &n)) return docks;
   for (unsigned k = 0; k < n; ++k) {
     std::vector<Window> candidates{top[k]};
-    Window *inner = nullptr;
+    Window* inner = nullptr;
     unsigned m = 0;
     if (XQueryTree(display_, top[k], &r, &p, &inner, &m)) {
       candidates.insert(candidates.end(), inner, inner + m);
