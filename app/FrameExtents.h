@@ -14,4 +14,10 @@ namespace quelmar {
 // it does not answer within a short while.
 std::optional<QMargins> AskFrameExtents(QWindow& window);
 
+// The frame margins the window manager has published on the window
+// (_NET_FRAME_EXTENTS), without asking; nothing when not on X11 or none are
+// published. Qt's own figure can be worked out from a frame caught halfway
+// through a change.
+std::optional<QMargins> PublishedFrameExtents(QWindow& window);
+
 }  // namespace quelmar

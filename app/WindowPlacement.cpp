@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <utility>
@@ -21,11 +22,16 @@ bool Plausible(const QMargins& m, const QSize& client) {
 }
 
 // Lives as a child of the window it places: applies the bounds, and applies
-// them again if the window's real frame margins, once it is framed, differ
-// from those used. One placement allows one correction, and none once the
-// window is on screen with the margins used, so neither a window manager
-// that keeps changing its frame nor a later change of frame (a maximised
-// window loses its border) moves the window back.
+// them again when the window's real frame margins differ from those used.
+// While a window manager frames a window its margins can pass through
+// several values before the window is on screen (fluxbox gives a fixed
+// window a bottom handle first, then takes it away), so every change up to
+// the first exposure counts. A short while after that exposure the frame is
+// checked once more and put right if the manager left it elsewhere (a
+// resize handled before the window was managed). After that nothing
+// is corrected, so neither a window manager that keeps changing its frame
+// or sizes the window itself (a tiling one) nor a later change of frame (a
+// maximised window loses its border) moves the window back.
 class FramePlacer : public QObject {
  public:
   // setClient gives the window its client bounds for the outer bounds and
@@ -34,38 +40,64 @@ class FramePlacer : public QObject {
   FramePlacer(QWindow& window, std::function<void(const QRect&, const QMargins&, bool)> setClient)
       : QObject(&window), window_(window), setClient_(std::move(setClient)) {
     window.installEventFilter(this);
+    settle_.setSingleShot(true);
+    settle_.setInterval(SettleMs);
+    connect(&settle_, &QTimer::timeout, this, [this] { Settle(); });
   }
 
   void Place(OuterBounds bounds, const QMargins& frame) {
     bounds_ = std::move(bounds);
     Apply(frame);
+    corrections_ = 0;
     armed_ = true;
+    // Already on screen: no exposure comes, only the check.
+    if (window_.isExposed()) settle_.start();
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == &window_ && event->type() == QEvent::Expose && window_.isExposed()) shownBefore_ = true;
-    if (armed_ && watched == &window_) {
-      const QEvent::Type type = event->type();
-      if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) {
-        const QMargins actual = window_.frameMargins();
-        if (Plausible(actual, window_.size())) {
-          if (actual != used_) {
-            armed_ = false;
-            Apply(actual);
-          } else if (type == QEvent::Expose && window_.isExposed()) {
-            armed_ = false;  // on screen, framed as assumed
-          }
-        }
+    if (watched != &window_) return QObject::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    const bool onScreen = type == QEvent::Expose && window_.isExposed();
+    if (armed_ && !settle_.isActive() &&
+        (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)) {
+      const QMargins actual = Margins();
+      if (Usable(actual) && actual != used_ && corrections_ < MaxCorrections) {
+        ++corrections_;
+        Apply(actual);
       }
+      if (onScreen) settle_.start();
     }
+    if (onScreen) shownBefore_ = true;
     return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  static constexpr int MaxCorrections = 4;
+  static constexpr int SettleMs = 150;
+
+  // The margins the window manager publishes, else Qt's.
+  QMargins Margins() const { return PublishedFrameExtents(window_).value_or(window_.frameMargins()); }
+
+  // No margins at all, where a frame was expected, is a window not framed
+  // yet (or no longer, while hidden).
+  bool Usable(const QMargins& m) const {
+    return Plausible(m, window_.size()) && !(m.isNull() && !used_.isNull());
+  }
+
+  void Settle() {
+    armed_ = false;
+    if (!window_.isExposed()) return;
+    const QMargins actual = Margins();
+    if (!Usable(actual)) return;
+    if (actual == used_ && window_.geometry().marginsAdded(actual) == outer_) return;
+    Apply(actual);
   }
 
  private:
   void Apply(const QMargins& frame) {
     used_ = frame;
-    const QRect outer = bounds_(frame);
+    const QRect outer = outer_ = bounds_(frame);
     // The client bounds first: setting them makes Qt take the position as
     // the client's, which the frame position that follows undoes.
     setClient_(outer, frame, shownBefore_);
@@ -78,6 +110,9 @@ class FramePlacer : public QObject {
   QMargins used_;
   bool armed_ = false;
   bool shownBefore_ = false;
+  int corrections_ = 0;
+  QTimer settle_;
+  QRect outer_;  // the outer bounds last applied
 };
 
 // The margins known for the window; for a window not framed yet, those the

@@ -1,7 +1,5 @@
 #include "app/WorkArea.h"
 
-#include <xcb/xcb.h>
-
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
@@ -9,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "app/X11Properties.h"
 
 namespace quelmar {
 
@@ -31,35 +31,9 @@ QRect MonitorWorkArea(const QRect& monitor, const QRect& published, const QSize&
   return area.isEmpty() ? monitor : area;
 }
 
-namespace {
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-  const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-  std::free(reply);
-  return atom;
-}
-
-// The 32-bit values of a property, up to limit of them.
-std::vector<uint32_t> Values(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
-                             uint32_t limit) {
-  std::vector<uint32_t> out;
-  if (property == XCB_ATOM_NONE) return out;
-  xcb_get_property_reply_t* reply =
-      xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, limit), nullptr);
-  if (reply && reply->type == type && reply->format == 32) {
-    const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-    out.assign(data, data + xcb_get_property_value_length(reply) / 4);
-  }
-  std::free(reply);
-  return out;
-}
-}  // namespace
-
 QRect MonitorWorkArea(const QScreen& screen) {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (!x11) return screen.availableGeometry();
-  xcb_connection_t* c = x11->connection();
+  xcb_connection_t* c = X11Connection();
+  if (!c) return screen.availableGeometry();
   const xcb_screen_t* rootScreen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
   const xcb_window_t root = rootScreen->root;
 
@@ -70,9 +44,10 @@ QRect MonitorWorkArea(const QScreen& screen) {
 
   QRect published;
   const std::vector<uint32_t> desktop =
-      Values(c, root, Atom(c, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL, 1);
+      PropertyValues(c, root, Atom(c, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL, 1);
   const uint32_t index = desktop.empty() ? 0 : desktop[0];
-  const std::vector<uint32_t> areas = Values(c, root, Atom(c, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 4 * 64);
+  const std::vector<uint32_t> areas =
+      PropertyValues(c, root, Atom(c, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 4 * 64);
   if (areas.size() >= 4 * (std::size_t(index) + 1)) {
     const uint32_t* a = &areas[4 * index];
     published = QRect(int(a[0]), int(a[1]), int(a[2]), int(a[3]));
@@ -80,12 +55,12 @@ QRect MonitorWorkArea(const QScreen& screen) {
 
   std::vector<Strut> struts;
   const xcb_atom_t partial = Atom(c, "_NET_WM_STRUT_PARTIAL"), whole = Atom(c, "_NET_WM_STRUT");
-  for (uint32_t client : Values(c, root, Atom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 4096)) {
-    std::vector<uint32_t> v = Values(c, client, partial, XCB_ATOM_CARDINAL, 12);
+  for (uint32_t client : PropertyValues(c, root, Atom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 4096)) {
+    std::vector<uint32_t> v = PropertyValues(c, client, partial, XCB_ATOM_CARDINAL, 12);
     Strut strut;
     if (v.size() == 12) {
       std::copy(v.begin(), v.end(), strut.Values);
-    } else if (v = Values(c, client, whole, XCB_ATOM_CARDINAL, 4); v.size() == 4) {
+    } else if (v = PropertyValues(c, client, whole, XCB_ATOM_CARDINAL, 4); v.size() == 4) {
       // Without the strips, each side spans the whole root.
       std::copy(v.begin(), v.end(), strut.Values);
       for (int side = 0; side < 4; ++side)
