@@ -3,6 +3,7 @@
 // frame it will put around the window is, so that the window's first
 // placement is already right.
 #include <QMargins>
+#include <QPoint>
 #include <optional>
 
 class QWindow;
@@ -19,5 +20,9 @@ std::optional<QMargins> AskFrameExtents(QWindow& window);
 // published. Qt's own figure can be worked out from a frame caught halfway
 // through a change.
 std::optional<QMargins> PublishedFrameExtents(QWindow& window);
+
+// The window's client position on the screen as the X server has it, in
+// logical pixels; nothing when not on X11. Qt's own can lag behind.
+std::optional<QPoint> ServerPosition(QWindow& window);
 
 }  // namespace quelmar

@@ -27,10 +27,11 @@ bool Plausible(const QMargins& m, const QSize& client) {
 // several values before the window is on screen (fluxbox gives a fixed
 // window a bottom handle first, then takes it away), so every change up to
 // the first exposure counts. A short while after that exposure the frame is
-// checked once more and put right if the manager left it elsewhere (a
-// resize handled before the window was managed). After that nothing
-// is corrected, so neither a window manager that keeps changing its frame
-// or sizes the window itself (a tiling one) nor a later change of frame (a
+// checked, as the X server has it, and put right if the manager left it
+// elsewhere (a resize handled before the window was managed, or a position
+// taken as the client's), and checked once more. After that nothing is
+// corrected, so neither a window manager that keeps changing its frame or
+// sizes the window itself (a tiling one) nor a later change of frame (a
 // maximised window loses its border) moves the window back.
 class FramePlacer : public QObject {
  public:
@@ -48,10 +49,10 @@ class FramePlacer : public QObject {
   void Place(OuterBounds bounds, const QMargins& frame) {
     bounds_ = std::move(bounds);
     Apply(frame);
-    corrections_ = 0;
-    armed_ = true;
-    // Already on screen: no exposure comes, only the check.
-    if (window_.isExposed()) settle_.start();
+    corrections_ = settleRounds_ = 0;
+    // Already on screen, no exposure comes: only the checks after a while.
+    armed_ = !window_.isExposed();
+    if (!armed_) settle_.start();
   }
 
  protected:
@@ -61,12 +62,15 @@ class FramePlacer : public QObject {
     const bool onScreen = type == QEvent::Expose && window_.isExposed();
     if (armed_ && !settle_.isActive() &&
         (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)) {
-      const QMargins actual = Margins();
+      const QMargins actual = window_.frameMargins();
       if (Usable(actual) && actual != used_ && corrections_ < MaxCorrections) {
         ++corrections_;
         Apply(actual);
       }
-      if (onScreen) settle_.start();
+      if (onScreen) {
+        armed_ = false;
+        settle_.start();
+      }
     }
     if (onScreen) shownBefore_ = true;
     return QObject::eventFilter(watched, event);
@@ -75,8 +79,11 @@ class FramePlacer : public QObject {
  private:
   static constexpr int MaxCorrections = 4;
   static constexpr int SettleMs = 150;
+  static constexpr int MaxSettleRounds = 2;
 
-  // The margins the window manager publishes, else Qt's.
+  // The margins the window manager publishes, else Qt's; Qt's can be
+  // worked out from a frame caught halfway through a change, and serve
+  // only until the window is on screen.
   QMargins Margins() const { return PublishedFrameExtents(window_).value_or(window_.frameMargins()); }
 
   // No margins at all, where a frame was expected, is a window not framed
@@ -86,12 +93,23 @@ class FramePlacer : public QObject {
   }
 
   void Settle() {
-    armed_ = false;
     if (!window_.isExposed()) return;
     const QMargins actual = Margins();
-    if (!Usable(actual)) return;
-    if (actual == used_ && window_.geometry().marginsAdded(actual) == outer_) return;
-    Apply(actual);
+    // Nothing framed the window: no window manager runs, none to correct.
+    if (!Usable(actual) || actual.isNull()) return;
+    const QPoint client = ServerPosition(window_).value_or(window_.position());
+    const QRect got = QRect(client, window_.size()).marginsAdded(actual);
+    if (actual == used_ && got == outer_) return;
+    if (++settleRounds_ > MaxSettleRounds) return;
+    const QPoint offset(actual.left(), actual.top());
+    if (settleRounds_ > 1 && actual == used_ && got == outer_.translated(-offset)) {
+      // Asked again, the manager took the frame position as the client's
+      // (i3 does, whatever the gravity): asking for the client's lands it.
+      window_.setFramePosition(outer_.topLeft() + offset);
+    } else {
+      Apply(actual);
+    }
+    settle_.start();
   }
 
  private:
@@ -111,6 +129,7 @@ class FramePlacer : public QObject {
   bool armed_ = false;
   bool shownBefore_ = false;
   int corrections_ = 0;
+  int settleRounds_ = 0;
   QTimer settle_;
   QRect outer_;  // the outer bounds last applied
 };

@@ -31,6 +31,87 @@ QRect MonitorWorkArea(const QRect& monitor, const QRect& published, const QSize&
   return area.isEmpty() ? monitor : area;
 }
 
+namespace {
+// The windows that may be docks: the managed clients, and the top-level
+// windows with their children (a dock the manager holds in a frame of its
+// own, as i3 does its bar, is not among its clients).
+std::vector<xcb_window_t> Candidates(xcb_connection_t* c, xcb_window_t root) {
+  std::vector<xcb_window_t> windows;
+  for (uint32_t client : PropertyValues(c, root, Atom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 4096))
+    windows.push_back(client);
+  const auto children = [c](xcb_window_t parent) {
+    std::vector<xcb_window_t> out;
+    if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr)) {
+      const xcb_window_t* w = xcb_query_tree_children(tree);
+      out.assign(w, w + xcb_query_tree_children_length(tree));
+      std::free(tree);
+    }
+    return out;
+  };
+  const std::vector<xcb_window_t> top = children(root);
+  // Asked all at once, answered in one round trip.
+  std::vector<xcb_query_tree_cookie_t> cookies;
+  for (xcb_window_t w : top) cookies.push_back(xcb_query_tree(c, w));
+  windows.insert(windows.end(), top.begin(), top.end());
+  for (xcb_query_tree_cookie_t cookie : cookies)
+    if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, cookie, nullptr)) {
+      const xcb_window_t* w = xcb_query_tree_children(tree);
+      windows.insert(windows.end(), w, w + xcb_query_tree_children_length(tree));
+      std::free(tree);
+    }
+  std::sort(windows.begin(), windows.end());
+  windows.erase(std::unique(windows.begin(), windows.end()), windows.end());
+  return windows;
+}
+
+// The struts of the mapped windows that reserve space.
+std::vector<Strut> DockStruts(xcb_connection_t* c, const xcb_screen_t& screen) {
+  const std::vector<xcb_window_t> windows = Candidates(c, screen.root);
+  const xcb_atom_t partial = Atom(c, "_NET_WM_STRUT_PARTIAL"), whole = Atom(c, "_NET_WM_STRUT");
+  struct Asked {
+    xcb_get_property_cookie_t Partial, Whole;
+    xcb_get_window_attributes_cookie_t Attributes;
+  };
+  std::vector<Asked> asked;
+  for (xcb_window_t w : windows)
+    asked.push_back({xcb_get_property(c, 0, w, partial, XCB_ATOM_CARDINAL, 0, 12),
+                     xcb_get_property(c, 0, w, whole, XCB_ATOM_CARDINAL, 0, 4),
+                     xcb_get_window_attributes(c, w)});
+  const auto values = [c](xcb_get_property_cookie_t cookie) {
+    std::vector<uint32_t> out;
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr)) {
+      if (reply->type == XCB_ATOM_CARDINAL && reply->format == 32) {
+        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        out.assign(data, data + xcb_get_property_value_length(reply) / 4);
+      }
+      std::free(reply);
+    }
+    return out;
+  };
+  std::vector<Strut> struts;
+  for (const Asked& a : asked) {
+    const std::vector<uint32_t> p = values(a.Partial), w = values(a.Whole);
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(c, a.Attributes, nullptr);
+    const bool mapped = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attributes);
+    if (!mapped) continue;
+    Strut strut;
+    if (p.size() == 12) {
+      std::copy(p.begin(), p.end(), strut.Values);
+    } else if (w.size() == 4) {
+      // Without the strips, each side spans the whole root.
+      std::copy(w.begin(), w.end(), strut.Values);
+      for (int side = 0; side < 4; ++side)
+        strut.Values[5 + 2 * side] = (side < 2 ? screen.height_in_pixels : screen.width_in_pixels) - 1;
+    } else {
+      continue;
+    }
+    struts.push_back(strut);
+  }
+  return struts;
+}
+}  // namespace
+
 QRect MonitorWorkArea(const QScreen& screen) {
   xcb_connection_t* c = X11Connection();
   if (!c) return screen.availableGeometry();
@@ -53,25 +134,7 @@ QRect MonitorWorkArea(const QScreen& screen) {
     published = QRect(int(a[0]), int(a[1]), int(a[2]), int(a[3]));
   }
 
-  std::vector<Strut> struts;
-  const xcb_atom_t partial = Atom(c, "_NET_WM_STRUT_PARTIAL"), whole = Atom(c, "_NET_WM_STRUT");
-  for (uint32_t client : PropertyValues(c, root, Atom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 4096)) {
-    std::vector<uint32_t> v = PropertyValues(c, client, partial, XCB_ATOM_CARDINAL, 12);
-    Strut strut;
-    if (v.size() == 12) {
-      std::copy(v.begin(), v.end(), strut.Values);
-    } else if (v = PropertyValues(c, client, whole, XCB_ATOM_CARDINAL, 4); v.size() == 4) {
-      // Without the strips, each side spans the whole root.
-      std::copy(v.begin(), v.end(), strut.Values);
-      for (int side = 0; side < 4; ++side)
-        strut.Values[5 + 2 * side] =
-            (side < 2 ? rootScreen->height_in_pixels : rootScreen->width_in_pixels) - 1;
-    } else {
-      continue;
-    }
-    struts.push_back(strut);
-  }
-
+  const std::vector<Strut> struts = DockStruts(c, *rootScreen);
   const QRect area =
       MonitorWorkArea(monitor, published, QSize(rootScreen->width_in_pixels, rootScreen->height_in_pixels),
                       struts.data(), int(struts.size()));

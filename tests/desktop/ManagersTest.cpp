@@ -121,7 +121,8 @@ class ManagersTest : public QObject {
     QTest::qWait(200);
     frmOptions->Button4Click();
     QTRY_VERIFY(!AboutFrame().isNull());
-    QTest::qWait(200);
+    QTRY_COMPARE(AboutFrame(), Centred(AboutFrame().size()));
+    QTest::qWait(400);  // and stays there
     const QRect first = AboutFrame();
     QCOMPARE(first, Centred(first.size()));
     for (int round = 0; round < 2; ++round) {
@@ -132,12 +133,13 @@ class ManagersTest : public QObject {
       QTRY_VERIFY(!frmAbout->isVisible());
       QTest::qWait(100);
       frmOptions->Button4Click();
-      QTRY_VERIFY(!AboutFrame().isNull());
-      QTest::qWait(300);
+      QTRY_COMPARE(AboutFrame(), first);
+      QTest::qWait(400);
       QCOMPARE(AboutFrame(), first);
     }
     frmOptions->Button4Click();
-    QTest::qWait(300);
+    QTRY_COMPARE(AboutFrame(), first);
+    QTest::qWait(400);
     QCOMPARE(AboutFrame(), first);
   }
 
@@ -145,6 +147,7 @@ class ManagersTest : public QObject {
   // a taskbar does): the panel is back in its strip, the about window
   // hidden.
   void panelBackAfterRestore() {
+    if (Tiling()) QSKIP("a tiling manager has no minimised windows");
     auto windows = guitest::StartProgram();
     QTRY_VERIFY(x.Framed(frmOptions->winId()));
     QTest::qWait(200);
