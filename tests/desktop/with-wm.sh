@@ -6,6 +6,7 @@
 # its taskbar). Options:
 #   --monitors      splits the screen into two monitors side by side, the
 #                   right one primary
+#   --dpi N         sets Xft.dpi, as a desktop's scaling setting does
 #   --dock PANEL    also starts a panel that reserves a strip of the
 #                   primary monitor: tint2 (at the bottom) or xfce4-panel
 #                   (at the top)
@@ -14,10 +15,12 @@
 set -euo pipefail
 monitors=0
 dock=""
+dpi=""
 while [ $# -gt 0 ] && [ "${1#--}" != "$1" ] && [ "$1" != "--" ]; do
   case "$1" in
     --monitors) monitors=1 ;;
     --dock) dock=$2; shift ;;
+    --dpi) dpi=$2; shift ;;
     *) echo "with-wm.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -34,7 +37,7 @@ if [ -z "${QUELMAR_WM_BUS:-}" ] && command -v dbus-run-session >/dev/null; then
   case "$manager/$dock" in
     mutter/* | xfwm4/* | */xfce4-panel)
       QUELMAR_WM_BUS=1 exec dbus-run-session -- bash "$0" \
-        $([ "$monitors" = 1 ] && echo --monitors) ${dock:+--dock "$dock"} "$manager" -- "$@" ;;
+        $([ "$monitors" = 1 ] && echo --monitors) ${dock:+--dock "$dock"} ${dpi:+--dpi "$dpi"} "$manager" -- "$@" ;;
   esac
 fi
 
@@ -58,6 +61,8 @@ if [ "$monitors" = 1 ]; then
   xrandr --setmonitor '*right' "${half}/270x${height}/203+${half}+0" screen >/dev/null
   xrandr --setmonitor left "${half}/270x${height}/203+0+0" none >/dev/null
 fi
+
+[ -n "$dpi" ] && echo "Xft.dpi: $dpi" | xrdb -merge
 
 log=$home/wm.log
 start() {  # NAME COMMAND...: starts a background program, logging
