@@ -12,7 +12,7 @@ namespace quelmar {
 // In the screen's logical coordinates, as windows are placed.
 QRect MonitorWorkArea(const QScreen& screen);
 
-// The same from X11's figures in device pixels: the monitor, the work area
+// (Linux) The same from X11's figures in device pixels: the monitor, the work area
 // the window manager publishes for the current desktop (empty: none), and
 // the struts of the dock windows as _NET_WM_STRUT_PARTIAL has them (left,
 // right, top, bottom, then each strip's start and end), all relative to

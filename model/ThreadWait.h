@@ -1,8 +1,9 @@
 #pragma once
 // How the solver's threads wait for each other: spinning briefly, then
 // giving the processor away; and sleeping on a word until another thread
-// changes it. Every wait of the solver goes through here, so that a
-// platform whose own waiting is not to be trusted can replace this file.
+// changes it. Every wait of the solver goes through here. The sleep is the
+// system's: ThreadWait.cpp (the standard library's wait, a futex on Linux)
+// or ThreadWaitWindows.cpp.
 #include <atomic>
 #include <cstdint>
 #include <thread>
@@ -24,11 +25,9 @@ inline void BackOff(unsigned round) {
 }
 
 // Returns once the word no longer holds `seen`, sleeping meanwhile.
-inline void SleepWhile(const std::atomic<std::uint32_t>& word, std::uint32_t seen) {
-  word.wait(seen, std::memory_order_acquire);
-}
+void SleepWhile(const std::atomic<std::uint32_t>& word, std::uint32_t seen);
 
 // Wakes the thread that sleeps on the word, after the word was changed.
-inline void WakeSleeper(std::atomic<std::uint32_t>& word) { word.notify_one(); }
+void WakeSleeper(std::atomic<std::uint32_t>& word);
 
 }  // namespace quelmar
