@@ -4,6 +4,10 @@
 # without /F asks the program's windows to close, as the close box does).
 # Usage: program_exit.sh QUELMAR_EXE
 set -uo pipefail
+# The program's texts as written, which the checks expect, as under LC_ALL=C
+# on Linux: with LANGUAGE set, a C locale turns the translations off, which
+# Wine's own locale (en-US for C) would otherwise choose.
+export LC_ALL=C.UTF-8 LANGUAGE=C
 exe=$1
 if [ "${2:-}" != "--on-screen" ]; then
   exec xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash "$0" "$exe" --on-screen
