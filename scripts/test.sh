@@ -13,3 +13,11 @@ for preset in default sanitize; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+
+# The Windows build: cross-built with MinGW-w64, tested under Wine, packed
+# (scripts/windows.sh; Qt for MinGW is built once per machine, then cached).
+if [ "${QUELMAR_WINDOWS:-1}" = 0 ]; then
+  echo "Windows stage skipped: QUELMAR_WINDOWS=0"
+else
+  bash scripts/windows.sh
+fi

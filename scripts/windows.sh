@@ -16,8 +16,10 @@ build=${QUELMAR_WINDOWS_BUILD:-$root/build-windows}
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
 start=$(date +%s)
+stage() { echo "Windows: $1 after $(($(date +%s) - start)) s"; }
 
 qt=$(bash scripts/windows-qt.sh | tee /dev/stderr | tail -1)
+stage "Qt ready"
 
 cmake -S . -B "$build/win" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
@@ -25,6 +27,7 @@ cmake -S . -B "$build/win" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DQUELMAR_GUI=ON -DQUELMAR_TESTS=$([ $tests = 1 ] && echo ON || echo OFF) -DQUELMAR_BENCH=OFF >/dev/null
 cmake --build "$build/win" -j "$jobs"
+stage "cross-built"
 
 # The libraries the programs load, found where Wine and the zip look for them.
 mingw_dlls=(/usr/lib/gcc/x86_64-w64-mingw32/12-posix/{libstdc++-6,libgcc_s_seh-1}.dll
@@ -41,9 +44,12 @@ if [ $tests = 1 ]; then
   bash tests/windows/compare_trace.sh "$build/linux/tools/trace/quelmar-trace" \
     "$build/win/tools/trace/quelmar-trace.exe" "$build/compare"
   ctest --test-dir "$build/win" -j "$jobs" --output-on-failure --timeout 900
+  echo "Differences of Wine's frames and fonts, reported and not counted (tests/windows/BLACKLIST):"
+  grep -h '^BFAIL' "$build/win/Testing/Temporary/LastTest.log" | sed 's/^/  /' || echo "  none"
   echo "Skipped under Wine (Linux-only): the Python-driven trace tests (POSIX signals, pipes and"
   echo "  descriptors), the soak, the fuzzers, the desktop, monkey and leak tests (X11 window managers,"
   echo "  Wayland, sanitizers), the Debian package checks, and the benchmarks."
+  stage "tested under Wine"
 fi
 
 # The zip: the programs, the Qt and MinGW libraries and plugins they load,
