@@ -49,6 +49,9 @@ class TfrmOptions : public QWidget {
   // The view controls' states as every frame reads them.
   quelmar::ViewControls CurrentViewControls() const;
 
+  // The distance box's caption for a slider position.
+  static QString DistanceCaption(int distance);
+
   // Handlers.
   void TrackBar1Change();
   void Button1Click();  // start: raises quelmar::ConvertError for a voltage that is not a number
