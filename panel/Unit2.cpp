@@ -16,6 +16,7 @@
 #include "panel/ConvertError.h"
 #include "panel/DecimalSeparator.h"
 #include "panel/GroupBox.h"
+#include "panel/PanelScroll.h"
 #include "panel/TypedCharacter.h"
 #include "panel/Unit3.h"
 #include "panel/VoltageKeys.h"
@@ -148,7 +149,10 @@ TfrmOptions::TfrmOptions(quelmar::ElectronsList& simulation, bool& running, QWin
                                LabeledEdit1.Edit, LabeledEdit2.Edit, CheckBox7, Button4,   CheckBox8};
   for (std::size_t k = 1; k < std::size(tabOrder); ++k) setTabOrder(tabOrder[k - 1], tabOrder[k]);
 
-  quelmar::ScaleToScreen(*this, PanelDesign);
+  const quelmar::ScaleRatio ratio = quelmar::ScaleToScreen(*this, PanelDesign);
+  // On a screen too short for the layout the controls above the about
+  // button scroll; the button keeps 8 pixels above the bottom edge.
+  Scroll = new quelmar::PanelScroll(*this, *Button4, quelmar::MulDiv(8, ratio.M, ratio.D), 8);
 
   connect(TrackBar1, &QSlider::valueChanged, this, &TfrmOptions::TrackBar1Change);
   connect(Button1, &QPushButton::clicked, this, quelmar::Guarded(errorBoxOwner, [this] { Button1Click(); }));

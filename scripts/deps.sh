@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
   openbox x11-xserver-utils wmctrl libx11-dev libxcb1-dev weston xwayland qt6-wayland
+  mutter fluxbox i3-wm tint2 xfwm4 xfce4-panel icewm dbus-daemon
   dpkg-dev desktop-file-utils appstream clang-format-14
   clang libclang-rt-14-dev
   lintian
