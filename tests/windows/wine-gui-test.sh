@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a Windows Qt Test program under Wine on a virtual screen of its own.
 # Under Wine a program's console output does not reach a pipe, so the log
-# goes through a file. Usage: wine-gui-test.sh PROGRAM.exe [ARGUMENT...]
+# goes through a file.
+# Usage: wine-gui-test.sh PROGRAM.exe [ARGUMENT...]
 set -uo pipefail
 # The program's texts as written, which the checks expect, as under LC_ALL=C
 # on Linux: with LANGUAGE set, a C locale turns the translations off, which
