@@ -94,11 +94,10 @@ class FramePlacer : public QObject {
   }
 
   void Settle() {
-    if (!window_.isExposed()) return;
     const QMargins actual = Margins();
-    // Not framed: no window manager runs, or it is slow to frame the
-    // window; a while longer tells.
-    if (!Usable(actual) || actual.isNull()) {
+    // Not on screen again yet, or not framed: no window manager runs, or it
+    // is slow; a while longer tells.
+    if (!window_.isExposed() || !Usable(actual) || actual.isNull()) {
       if (++unframedChecks_ < MaxUnframedChecks) settle_.start();
       return;
     }
@@ -183,8 +182,13 @@ void PlaceOuterFrame(QWidget& window, OuterBounds bounds, const QMargins& guess)
   // would move it by the frame it had: its client position is then counted
   // as Qt does, without margins.
   PlacerOf(*handle, [&window, handle](const QRect& outer, const QMargins& frame, bool shownBefore) {
-    const QMargins counted = shownBefore && !window.isVisible() ? handle->frameMargins() : frame;
-    window.move(outer.topLeft() + QPoint(counted.left(), counted.top()));
+    // A window on screen is only resized here; the frame position that
+    // follows moves it, in one request, which a window manager cannot take
+    // apart into two moves.
+    if (!window.isVisible()) {
+      const QMargins counted = shownBefore ? handle->frameMargins() : frame;
+      window.move(outer.topLeft() + QPoint(counted.left(), counted.top()));
+    }
     window.resize(outer.marginsRemoved(frame).size());
   }).Place(std::move(bounds), frame);
 }
