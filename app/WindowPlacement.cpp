@@ -182,13 +182,8 @@ void PlaceOuterFrame(QWidget& window, OuterBounds bounds, const QMargins& guess)
   // would move it by the frame it had: its client position is then counted
   // as Qt does, without margins.
   PlacerOf(*handle, [&window, handle](const QRect& outer, const QMargins& frame, bool shownBefore) {
-    // A window on screen is only resized here; the frame position that
-    // follows moves it, in one request, which a window manager cannot take
-    // apart into two moves.
-    if (!window.isVisible()) {
-      const QMargins counted = shownBefore ? handle->frameMargins() : frame;
-      window.move(outer.topLeft() + QPoint(counted.left(), counted.top()));
-    }
+    const QMargins counted = shownBefore && !window.isVisible() ? handle->frameMargins() : frame;
+    window.move(outer.topLeft() + QPoint(counted.left(), counted.top()));
     window.resize(outer.marginsRemoved(frame).size());
   }).Place(std::move(bounds), frame);
 }
