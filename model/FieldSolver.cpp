@@ -111,7 +111,7 @@ struct Stretch {
 };
 
 // The reference update of one point, rounded to double when stored.
-inline void Update(double* p) { *p = static_cast<double>((Ext{p[-Stride]} + p[Stride] + p[-1] + p[1]) / 4); }
+inline void Update(double* p) { *p = QuarterSum(p[-Stride], p[Stride], p[-1], p[1]); }
 
 // The points (c, j) of the columns first to last with (c - first) + (j - 1)
 // == x and 1 <= j <= rows. They depend only on diagonals x - 1 and x + 1, so
