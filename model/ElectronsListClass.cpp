@@ -47,7 +47,7 @@ void SolveFieldReference(PotentialGrid& g, double cathode, double anode) {
     // points after it.
     for (int i = PotentialGrid::IMin + 1; i < PotentialGrid::IMax; ++i)
       for (int j = PotentialGrid::JMin + 1; j < PotentialGrid::JMax; ++j)
-        g(i, j) = static_cast<double>((Ext{g(i - 1, j)} + g(i + 1, j) + g(i, j - 1) + g(i, j + 1)) / 4);
+        g(i, j) = QuarterSum(g(i - 1, j), g(i + 1, j), g(i, j - 1), g(i, j + 1));
   }
 }
 

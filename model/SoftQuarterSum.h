@@ -57,9 +57,69 @@ inline Unpacked AddUnpacked(Unpacked a, Unpacked b) {
 
 }  // namespace soft
 
+// The common case in a smooth field: four normal doubles (or zeros) whose
+// exponents lie within 8 of each other. Their exact sum then fits in 63
+// bits, so every partial sum is exact in the 64-bit significand and the
+// quotient is rounded once, to double. False when the case does not apply.
+inline bool ExactQuarterSum(const std::uint64_t (&bits)[4], double& result) {
+  int top = 0;
+  bool allZeros = true, allNegative = true;
+  for (const std::uint64_t v : bits) {
+    const int field = static_cast<int>((v >> 52) & 0x7ff);
+    if (field == 0x7ff || (field == 0 && (v << 1) != 0)) return false;  // infinity, NaN, subnormal
+    top = field > top ? field : top;
+    allZeros = allZeros && field == 0;
+    allNegative = allNegative && (v >> 63);
+  }
+  if (allZeros) {
+    result = allNegative ? -0.0 : 0.0;
+    return true;
+  }
+  const int low = top - 8;
+  std::int64_t sum = 0;
+  for (const std::uint64_t v : bits) {
+    const int field = static_cast<int>((v >> 52) & 0x7ff);
+    if (field == 0) continue;
+    if (field < low) return false;
+    const std::int64_t m = static_cast<std::int64_t>(
+        ((v & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52)) << (field - low));
+    sum += (v >> 63) ? -m : m;
+  }
+  if (sum == 0) {
+    result = 0.0;  // a cancelled sum is +0 in round-to-nearest
+    return true;
+  }
+  const bool negative = sum < 0;
+  const std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(sum) : static_cast<std::uint64_t>(sum);
+  // magnitude × 2^(low − 1075 − 2) is the quotient; its leading bit:
+  const int leading = 63 - std::countl_zero(magnitude);
+  const int exponent = leading + low - 1077;
+  if (exponent < -1022) return false;  // a subnormal quotient: the general path
+  const int drop = leading - 52;
+  std::uint64_t mantissa = magnitude;
+  if (drop > 0) {
+    const std::uint64_t rest = magnitude & ((std::uint64_t{1} << drop) - 1),
+                        half = std::uint64_t{1} << (drop - 1);
+    mantissa = (magnitude >> drop) + (rest > half || (rest == half && ((magnitude >> drop) & 1)));
+  } else {
+    mantissa <<= -drop;
+  }
+  std::uint64_t field = static_cast<std::uint64_t>(exponent + 1023);
+  if (mantissa >> 53) {
+    mantissa >>= 1;
+    ++field;
+  }
+  result = std::bit_cast<double>((negative ? std::uint64_t{1} << 63 : 0) | (field << 52) |
+                                 (mantissa & ((std::uint64_t{1} << 52) - 1)));
+  return true;
+}
+
 inline double SoftQuarterSum(double a, double b, double c, double d) {
   const std::uint64_t bits[] = {std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b),
                                 std::bit_cast<std::uint64_t>(c), std::bit_cast<std::uint64_t>(d)};
+  double result;
+  if (ExactQuarterSum(bits, result)) return result;
   constexpr std::uint64_t exponentMask = std::uint64_t{0x7ff} << 52;
   for (const std::uint64_t v : bits)
     if ((v & exponentMask) == exponentMask)

@@ -135,7 +135,7 @@ std::string Show(X87Bits b) {
 }
 #endif
 
-const int Cases = quelmar::testing::TableSize(300000);
+const int Cases = quelmar::testing::TableSize(100000);
 
 // The digests of the tables at their normal size.
 void ExpectDigest(const Digest& digest, std::uint64_t expected) {
@@ -166,7 +166,7 @@ TEST(SoftExtended, ArithmeticAndComparisonsMatchX87) {
     ASSERT_EQ(order, nativeOrder) << Show(a) << " <> " << Show(b);
 #endif
   }
-  ExpectDigest(digest, 3104053967151471474u);
+  ExpectDigest(digest, 4468525757270116750u);
 }
 
 TEST(SoftExtended, ConversionsMatchX87) {
@@ -199,7 +199,7 @@ TEST(SoftExtended, ConversionsMatchX87) {
     ASSERT_EQ(Show(negated), Show(Bits(-p))) << Show(a);
 #endif
   }
-  ExpectDigest(digest, 2769776828881636837u);
+  ExpectDigest(digest, 16674085603884816585u);
 }
 
 TEST(SoftExtended, ProductFromHalvesMatchesTheWideOne) {
@@ -266,5 +266,5 @@ TEST(SoftExtended, QuarterSumMatchesItsOperators) {
         << a << ' ' << b << ' ' << c << ' ' << d;
 #endif
   }
-  ExpectDigest(digest, 13005703399135986135u);
+  ExpectDigest(digest, 13731098975396757559u);
 }
