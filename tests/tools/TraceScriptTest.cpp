@@ -136,6 +136,15 @@ TEST(Trace, ErrorsStopTheRunWithTheLineNumber) {
        "line 1: '" + longWord.substr(0, 40) + "\u2026' is not a frame count"},
       {"solve 1 " + longWord + "x\n", "",
        "line 1: '" + longWord.substr(0, 40) + "\u2026' is not a valid floating point value"},
+      // A byte order mark or a direction override does not pass for nothing.
+      {"\xef\xbb\xbfsolve 1 2\n", "", "line 1: unknown command '\\ufeffsolve'"},
+      {"\xe2\x80\xaesolve 1 2\n", "", "line 1: unknown command '\\u202esolve'"},
+      // Beyond the 64-bit significand's range, or an exponent with a digit
+      // after it reached 500.
+      {"solve 1e4933 1\n", "", "line 1: '1e4933' is not a valid floating point value"},
+      {"solve -1.2e4932 1\n", "", "line 1: '-1.2e4932' is not a valid floating point value"},
+      {"solve 1e99999 1\n", "", "line 1: '1e99999' is not a valid floating point value"},
+      {"solve 1 1e-5000\n", "", "line 1: '1e-5000' is not a valid floating point value"},
   };
   for (const Case& c : cases) {
     const Result r = RunText(c.script);
@@ -145,10 +154,20 @@ TEST(Trace, ErrorsStopTheRunWithTheLineNumber) {
   }
 }
 
-TEST(Trace, InfiniteVoltagesAreAccepted) {
+TEST(Trace, VoltagesBeyondDoubleAreInfiniteOrZero) {
   const Result r = RunText("solve 1e400 -1e400\nframes 50\nstate\ngrid\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(Lines(r.out)[0].substr(0, 6), "count ");
+  // The scale shows the cathode's value: 255 / |cathode| (0 when infinite).
+  struct Case {
+    std::string cathode, scale;
+  };
+  for (const Case& c : {Case{"-1.1e4932", "0000000000000000"}, Case{"1e500", "0000000000000000"},
+                        Case{"1e-4999", "7ff0000000000000"}}) {
+    const Result g = RunText("solve " + c.cathode + " 0\ngrid\n");
+    EXPECT_EQ(g.status, 0) << c.cathode << g.err;
+    EXPECT_EQ(Lines(g.out)[0], "scale " + c.scale) << c.cathode;
+  }
 }
 
 TEST(Trace, FrameLimitCapsEachCommand) {
@@ -191,19 +210,20 @@ class FailingSource : public quelmar::trace::Source {
   std::string text_;
 };
 
-// Asks for a stop as soon as the first text arrives.
+// Asks for a stop once the given number of pieces has arrived.
 class StoppingSink : public quelmar::trace::StringSink {
  public:
-  explicit StoppingSink(std::atomic<int>& stop) : stop_(stop) {}
+  explicit StoppingSink(std::atomic<int>& stop, int pieces = 1) : stop_(stop), pieces_(pieces) {}
   void Write(std::string_view text) override {
     StringSink::Write(text);
-    stop_.store(15);
+    if (--pieces_ == 0) stop_.store(15);
   }
   void Flush() override { ++flushes; }
   int flushes = 0;
 
  private:
   std::atomic<int>& stop_;
+  int pieces_;
 };
 
 }  // namespace
@@ -249,13 +269,29 @@ TEST(Trace, AStopEndsTheRunAfterFlushingWhatWasPrinted) {
   EXPECT_GE(out.flushes, 2);  // before the solve, before the frames, and at the stop
   EXPECT_EQ(err.str(), "");
 
-  // Also inside a track, between two frames.
+  // Also inside a track, between two frames: its head is a piece of its
+  // own, then each frame.
   std::atomic<int> stop2{0};
-  StoppingSink out2(stop2);
+  StoppingSink out2(stop2, 2);
   quelmar::trace::StringSource in2("track 1000000\n");
   EXPECT_EQ(RunScript(in2, out2, err, StopOn(stop2)), 128 + 15);
   const auto lines = Lines(out2.Text());
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "track 1000000");
   EXPECT_EQ(lines[1], "frame 1 1");
+}
+
+TEST(Trace, TrackPrintsItsHeadForAnyCount) {
+  EXPECT_EQ(RunText("track 0\n").out, "track 0\n");
+  // The largest count, stopped after its head.
+  std::atomic<int> stop{0};
+  StoppingSink out(stop);
+  quelmar::trace::StringSource in("track 18446744073709551615\n");
+  std::ostringstream err;
+  EXPECT_EQ(RunScript(in, out, err, StopOn(stop)), 128 + 15);
+  EXPECT_EQ(out.Text(), "track 18446744073709551615\n");
+  Options csv;
+  csv.format = quelmar::trace::Format::Csv;
+  EXPECT_EQ(RunText("state\ntrack 0\n", csv).out,
+            "slot,x,y,z,vx,vy,vz,ax,ay,az\n\nframe,slot,x,y,z,vx,vy,vz\n");
 }

@@ -24,6 +24,11 @@ TEST(VisibleText, ShowsEveryWordAsOneBoundedLine) {
       {"\xc0\xaf", "\\xc0\\xaf"},                      // an overlong form
       {"\xed\xa0\x80", "\\xed\\xa0\\x80"},             // a surrogate
       {"\xc2\x85 \xe2\x80\xa8", "\\u0085 \\u2028"},    // C1 control, line separator
+      // Format characters: byte order mark, direction override and isolate,
+      // zero-width space and joiner, soft hyphen, a tag character.
+      {"\xef\xbb\xbf\xe2\x80\xae\xe2\x81\xa6\xe2\x80\x8b\xe2\x80\x8d\xc2\xad\xf3\xa0\x81\x81",
+       "\\ufeff\\u202e\\u2066\\u200b\\u200d\\u00ad\\U000e0041"},
+      {"a\u200cb\u2010", "a\\u200cb\u2010"},  // a hyphen (U+2010) is visible
       {forty, forty},
       {forty + "x", forty + "\u2026"},
       {std::string(39, 'w') + "\r\r", std::string(39, 'w') + "\\r\u2026"},

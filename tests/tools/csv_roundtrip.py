@@ -141,7 +141,7 @@ def main():
         folder = os.path.join(tmp, "tables")
         subprocess.run([tool, "--csv-dir", folder, script], check=True)
         names = sorted(os.listdir(folder))
-        want = [f"{k + 1:06d}-{command}.csv" for k, (command, _) in enumerate(expected)]
+        want = [f"{k + 1:010d}-{command}.csv" for k, (command, _) in enumerate(expected)]
         if names != want:
             failures.append(f"the folder holds {names}, expected {want}")
         values = 0

@@ -9,6 +9,9 @@ usage: trace_failures.py TOOL
 """
 
 import os
+import random
+import re
+import resource
 import shutil
 import signal
 import subprocess
@@ -91,6 +94,10 @@ def failure_table(tmp):
         ("a line at the limit", [], {"input": at_limit}, "", 0, b"count 0\ncount 0\n"),
         ("NUL, CR and escape bytes", [], {"input": word}, T + "line 1: unknown command 'solve\\0\\r\\x1b'\n", 2,
          b""),
+        ("a byte order mark", [], {"input": b"\xef\xbb\xbfsolve 1 2\n"},
+         T + "line 1: unknown command '\\ufeffsolve'\n", 2, b""),
+        ("track 0", [], {"input": b"track 0\nstate\n"}, "", 0, b"track 0\ncount 0\n"),
+        ("track 0 in CSV", ["--csv"], {"input": b"track 0\n"}, "", 0, b"frame,slot,x,y,z,vx,vy,vz\n"),
         ("a huge word", [], {"input": huge}, T + "line 1: '" + "7" * 40 + "\u2026' is not a frame count\n", 2,
          b""),
         ("a table folder that is not empty", ["--csv-dir", not_empty, state], {},
@@ -180,6 +187,19 @@ def wait_for(predicate, seconds=60):
     return False
 
 
+def handles_stops(p):
+    """Waits until the tool has installed its SIGINT and SIGTERM handler (a
+    signal before that ends it the default way)."""
+    def caught():
+        try:
+            with open(f"/proc/{p.pid}/status") as status:
+                mask = next(int(line.split()[1], 16) for line in status if line.startswith("SigCgt:"))
+        except (OSError, StopIteration):
+            return False
+        return mask & (1 << (signal.SIGINT - 1)) and mask & (1 << (signal.SIGTERM - 1))
+    wait_for(caught, 10)
+
+
 def stop_and_time(p, sig):
     # A blocking wait sees the exit at once; the timer ends a tool that hangs.
     killer = threading.Timer(10, p.kill)
@@ -239,14 +259,8 @@ def signals(tmp):
     status, ms = stop_and_time(p, signal.SIGTERM)
     print(f"SIGTERM in a track: status {status} after {ms:.1f} ms")
     with open(out_path, "rb") as f:
-        rows = f.read().decode().split("\n")
-    ok = rows[0] == "track 1000000" and rows[-1] == ""
-    k = 1
-    while ok and k < len(rows) - 1:
-        head = rows[k].split()
-        ok = len(head) == 3 and head[0] == "frame" and k + 1 + int(head[2]) <= len(rows) - 1
-        k += 1 + (int(head[2]) if ok else 0)
-    if status != 143 or not ok:
+        text = f.read()
+    if status != 143 or not text.startswith(b"track 1000000\n") or not whole_frames(text):
         fail("SIGTERM in a track", f"status {status}, the file does not end with a whole frame")
 
     # SIGTERM while the output is a pipe that nobody reads: the tool does not
@@ -259,6 +273,185 @@ def signals(tmp):
     if status != 143:
         fail("SIGTERM with a full pipe", f"status {status}")
 
+    # The largest frame count is printed as given.
+    p = subprocess.Popen([TOOL], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    p.stdin.write(b"track 18446744073709551615\n")
+    p.stdin.flush()
+    line = p.stdout.readline()
+    status, _ = stop_and_time(p, signal.SIGTERM)
+    if line != b"track 18446744073709551615\n" or status != 143:
+        fail("the largest track", f"status {status}, first line {line!r}")
+
+
+def table_ends(full, csv):
+    """The offsets in a whole run's output where one of its tables ends."""
+    pattern = rb"\n(?=\n)" if csv else rb"\n(?=scale |count )"
+    return {0, len(full)} | {m.end() for m in re.finditer(pattern, full)}
+
+
+def folder_tables(folder):
+    return {name: open(os.path.join(folder, name), "rb").read() for name in sorted(os.listdir(folder))}
+
+
+def ends_whole(name, status, got, full, ends):
+    if status not in (0, 130, 143) or (status == 0 and got != full):
+        fail(name, f"status {status}")
+    elif got != full[:len(got)] or len(got) not in ends:
+        fail(name, f"the output ({len(got)} bytes) does not end after a whole table")
+
+
+def random_stops(tmp):
+    """Stops at random moments in runs of many grids and states: whatever the
+    moment, the output ends after a whole table, in hex and CSV, to a file,
+    to a pipe and in a folder of tables."""
+    seed = random.randrange(1 << 32)
+    rng = random.Random(seed)
+    print(f"random stops: seed {seed}")
+    many = "solve -1 20\nframes 100\n"
+    runs = [("hex", [], many + "grid\nstate\nframes 1\n" * 150),
+            ("CSV", ["--csv"], many + "state\ngrid\nframes 1\n" * 40)]
+    for form, args, text in runs:
+        path = script(text)
+        started = time.monotonic()
+        full = subprocess.run([TOOL] + args + [path], stdout=subprocess.PIPE, check=True).stdout
+        seconds = time.monotonic() - started
+        ends = table_ends(full, bool(args))
+        for trial in range(10):
+            sig = rng.choice([signal.SIGTERM, signal.SIGINT])
+            delay = rng.uniform(0, seconds)
+            to_pipe = trial % 2 == 1
+            name = f"a stop after {delay * 1000:.0f} ms, {form} to a {'pipe' if to_pipe else 'file'}"
+            out_path = os.path.join(tmp, "stopped.out")
+            with open(out_path, "wb") as out:
+                p = subprocess.Popen([TOOL] + args + [path], stdout=subprocess.PIPE if to_pipe else out,
+                                     stderr=subprocess.DEVNULL)
+            piped = []
+            reader = threading.Thread(target=lambda: piped.append(p.stdout.read())) if to_pipe else None
+            if reader:
+                reader.start()
+            handles_stops(p)
+            time.sleep(delay)
+            status, _ = stop_and_time(p, sig)
+            if reader:
+                reader.join()
+                p.stdout.close()
+            got = piped[0] if reader else open(out_path, "rb").read()
+            ends_whole(name, status, got, full, ends)
+
+    # A folder of tables: every file there is whole, none is empty, and the
+    # names sort in the order printed.
+    path = script(runs[1][2])
+    whole = os.path.join(tmp, "whole")
+    subprocess.run([TOOL, "--csv-dir", whole, path], check=True)
+    expected = folder_tables(whole)
+    for trial in range(10):
+        folder = os.path.join(tmp, f"stopped{trial}")
+        delay = rng.uniform(0, seconds)
+        p = subprocess.Popen([TOOL, "--csv-dir", folder, path], stderr=subprocess.DEVNULL)
+        handles_stops(p)
+        time.sleep(delay)
+        status, _ = stop_and_time(p, signal.SIGTERM)
+        got = folder_tables(folder) if os.path.isdir(folder) else {}
+        wanted = dict(list(expected.items())[:len(got)])
+        if status not in (0, 143) or got != wanted:
+            bad = [n for n in got if got[n] != expected.get(n)]
+            fail(f"a stop after {delay * 1000:.0f} ms in a folder", f"status {status}, files not whole: {bad}")
+
+    # A track in a folder: its file holds the header row, then whole frames.
+    path = script("solve -1 20\ntrack 1000\n")
+    started = time.monotonic()
+    full = subprocess.run([TOOL, "--csv", path], stdout=subprocess.PIPE, check=True).stdout
+    seconds = time.monotonic() - started
+    ends, offset, last = set(), 0, None
+    for row in full.splitlines(keepends=True):
+        frame = row.split(b",")[0]
+        if frame != last:
+            ends.add(offset)
+            last = frame
+        offset += len(row)
+    ends.add(len(full))
+    for trial in range(6):
+        folder = os.path.join(tmp, f"track{trial}")
+        delay = 0 if trial == 0 else rng.uniform(0, seconds)
+        p = subprocess.Popen([TOOL, "--csv-dir", folder, path], stderr=subprocess.DEVNULL)
+        handles_stops(p)
+        time.sleep(delay)
+        status, _ = stop_and_time(p, signal.SIGTERM)
+        files = folder_tables(folder) if os.path.isdir(folder) else {}
+        got = b"".join(files.values())
+        if len(files) > 1 or (files and not got):
+            fail(f"a stop after {delay * 1000:.0f} ms in a track's folder", f"files {list(files)}, {len(got)} bytes")
+        else:
+            ends_whole(f"a stop after {delay * 1000:.0f} ms in a track's folder", status, got, full,
+                       ends if files else {0})
+
+
+def solver_thread_signal():
+    """SIGTERM sent to a solver thread's id while the main thread is blocked
+    writing to a pipe that nobody reads: the main thread takes it."""
+    p = subprocess.Popen([TOOL, script("solve -1 20\n" * 5 + "track 1000000\n")], stdin=subprocess.DEVNULL,
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    time.sleep(1)
+    workers = [int(t) for t in os.listdir(f"/proc/{p.pid}/task") if int(t) != p.pid]
+    if not workers:
+        print("SIGTERM to a solver thread: skipped, the solves ran on one thread (a busy machine)")
+        p.kill()
+        p.wait()
+        return
+    killer = threading.Timer(10, p.kill)
+    killer.start()
+    started = time.monotonic()
+    os.kill(workers[0], signal.SIGTERM)  # kill() on a thread's id: the kernel prefers that thread
+    status = p.wait()
+    killer.cancel()
+    print(f"SIGTERM to a solver thread: status {status} after {(time.monotonic() - started) * 1000:.1f} ms")
+    if status != 143:
+        fail("SIGTERM to a solver thread", f"status {status}")
+
+
+def file_size_limit(tmp):
+    """Over the file-size limit (ulimit -f) the tool says so and exits 2; the
+    output, or the folder's last file, ends on a whole table or frame."""
+    limit = 500000
+
+    def limited():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+
+    too_large = "cannot write the output: File too large\n"
+    grids = "solve -1 20\n" + "grid\n" * 10
+    full = subprocess.run([TOOL, script(grids)], stdout=subprocess.PIPE, check=True).stdout
+    for name, text, whole in [("grids over ulimit -f", grids, lambda got: got in (full[:k] for k in table_ends(full, False))),
+                              ("a track over ulimit -f", "solve -1 20\ntrack 1000000\n", whole_frames)]:
+        out_path = os.path.join(tmp, "limited.out")
+        with open(out_path, "wb") as out:
+            p = subprocess.run([TOOL, script(text)], stdout=out, stderr=subprocess.PIPE, preexec_fn=limited,
+                               timeout=120)
+        got = open(out_path, "rb").read()
+        if p.returncode != 2 or p.stderr.decode() != "quelmar-trace: " + too_large:
+            fail(name, f"status {p.returncode}, {p.stderr!r}")
+        elif not got or not whole(got):
+            fail(name, f"the output ({len(got)} bytes) does not end on a whole table")
+
+    # In a folder: the table that would cross the limit leaves no file.
+    folder = os.path.join(tmp, "limited")
+    p = subprocess.run([TOOL, "--csv-dir", folder, script("state\nsolve -1 20\ngrid\n")], stderr=subprocess.PIPE,
+                       preexec_fn=limited, timeout=120)
+    expected = f"quelmar-trace: {folder}/0000000002-grid.csv: cannot be written: File too large\n"
+    if p.returncode != 2 or p.stderr.decode() != expected or sorted(os.listdir(folder)) != ["0000000001-state.csv"]:
+        fail("a folder over ulimit -f", f"status {p.returncode}, {p.stderr!r}, {sorted(os.listdir(folder))}")
+
+
+def whole_frames(text):
+    """Whether a hex track's output ends after a whole frame."""
+    rows = text.decode().split("\n")
+    ok = rows[0].startswith("track ") and rows[-1] == ""
+    k = 1
+    while ok and k < len(rows) - 1:
+        head = rows[k].split()
+        ok = len(head) == 3 and head[0] == "frame" and k + 1 + int(head[2]) <= len(rows) - 1
+        k += 1 + (int(head[2]) if ok else 0)
+    return ok
+
 
 def main():
     with tempfile.TemporaryDirectory() as tmp:
@@ -266,6 +459,9 @@ def main():
         failure_table(tmp)
         memory_is_flat()
         signals(tmp)
+        random_stops(tmp)
+        solver_thread_signal()
+        file_size_limit(tmp)
     print(f"{len(FAILURES)} failed" if FAILURES else "all cases passed")
     return 1 if FAILURES else 0
 

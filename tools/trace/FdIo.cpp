@@ -15,6 +15,7 @@
 
 #include "tools/trace/Numbers.h"
 #include "tools/trace/Stop.h"
+#include "tools/trace/TableFileName.h"
 #include "tools/trace/VisibleText.h"
 
 namespace quelmar::trace {
@@ -69,21 +70,45 @@ std::size_t FdSource::Read(char* buf, std::size_t n) {
   }
 }
 
-FdWriter::FdWriter(int fd, std::string failurePrefix, bool closed)
-    : fd_(fd), failurePrefix_(std::move(failurePrefix)), closed_(closed) {}
+namespace {
 
-void FdWriter::Fail(int errnum) {
+// Removes the last `partial` bytes that were written to a regular file, if
+// they are the file's end (so never text of others after them).
+void CutBack(int fd, std::size_t partial) {
+  struct stat st {};
+  const off_t end = lseek(fd, 0, SEEK_CUR);
+  const auto cut = static_cast<off_t>(partial);
+  if (end < cut || fstat(fd, &st) != 0 || st.st_size != end) return;
+  if (ftruncate(fd, end - cut) == 0) lseek(fd, end - cut, SEEK_SET);
+}
+
+}  // namespace
+
+FdWriter::FdWriter(int fd, std::string failurePrefix, bool closed)
+    : fd_(fd), failurePrefix_(std::move(failurePrefix)), closed_(closed) {
+  struct stat st {};
+  regular_ = !closed_ && fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void FdWriter::Fail(int errnum, std::size_t done) {
+  std::size_t whole = 0;
+  for (const std::size_t end : ends_)
+    if (end <= done) whole = end;
+  whole_ += static_cast<long long>(whole);
+  if (regular_ && done > whole) CutBack(fd_, done - whole);
   buf_.clear();
+  ends_.clear();
   NothingPending.store(true);
   if (errnum == EPIPE) throw IoError{128 + SIGPIPE, ""};
   throw IoError{2, failurePrefix_ + ErrorText(errnum)};
 }
 
-void FdWriter::Write(std::string_view text) {
-  if (text.empty()) return;
-  if (closed_) Fail(EBADF);
+void FdWriter::Write(std::string_view piece) {
+  if (piece.empty()) return;
+  if (closed_) Fail(EBADF, 0);
   if (buf_.empty()) NothingPending.store(false);
-  buf_.append(text);
+  buf_.append(piece);
+  ends_.push_back(buf_.size());
   if (buf_.size() >= BufferBytes) Flush();
 }
 
@@ -102,6 +127,7 @@ void FdWriter::Flush() {
       const int ready = poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
       if (ready == 0) {
         buf_.clear();
+        ends_.clear();
         NothingPending.store(true);
         ThrowStop(signal);
       }
@@ -112,10 +138,12 @@ void FdWriter::Flush() {
     if (k >= 0) {
       done += static_cast<std::size_t>(k);
     } else if (errno != EINTR) {
-      Fail(errno);
+      Fail(errno, done);
     }
   }
+  whole_ += static_cast<long long>(buf_.size());
   buf_.clear();
+  ends_.clear();
   NothingPending.store(true);
   if (const int signal = StopSignal.load()) ThrowStop(signal);
 }
@@ -156,23 +184,33 @@ FolderSink::~FolderSink() {
 }
 
 bool FolderSink::BeginTable(std::string_view command) {
-  std::string number;
-  AppendInt(number, ++tables_);
-  fileName_ = std::string(number.size() < 6 ? 6 - number.size() : 0, '0') + number + "-" +
-              std::string(command) + ".csv";
-  const std::string shown = "quelmar-trace: " + ShownName(path_ + "/" + fileName_) + ": ";
-  // Made by the tool, directly in the folder, never over an existing file
-  // or through a link.
-  const int fd =
-      openat(dirFd_, fileName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) throw IoError{2, shown + "cannot be created: " + ErrorText(errno)};
-  file_.emplace(fd, shown + "cannot be written: ");
+  if (tables_ == MaxTableFiles) {
+    std::string m = "quelmar-trace: " + ShownName(path_) + ": more than ";
+    AppendInt(m, MaxTableFiles);
+    throw IoError{2, m + " tables"};
+  }
+  fileName_ = TableFileName(++tables_, command);
   return true;
+}
+
+// A file that holds no whole piece after a failure is removed.
+template <typename Action>
+void FolderSink::Guarded(Action action) {
+  try {
+    action();
+  } catch (const IoError& e) {
+    if (e.status == 2 && file_ && file_->WholeBytes() == 0) {
+      close(file_->Fd());
+      file_.reset();
+      unlinkat(dirFd_, fileName_.c_str(), 0);
+    }
+    throw;
+  }
 }
 
 void FolderSink::EndTable() {
   if (!file_) return;
-  file_->Flush();
+  Guarded([&] { file_->Flush(); });
   const int fd = file_->Fd();
   file_.reset();
   if (close(fd) != 0) {
@@ -181,12 +219,29 @@ void FolderSink::EndTable() {
   }
 }
 
-void FolderSink::Write(std::string_view text) {
-  if (file_) file_->Write(text);
+void FolderSink::Write(std::string_view piece) {
+  if (piece.empty()) return;
+  if (!file_) {
+    const std::string shown = "quelmar-trace: " + ShownName(path_ + "/" + fileName_) + ": ";
+    // Held as unwritten text from here on, so that a stop that comes before
+    // the piece is in the file waits for it rather than leave the file empty.
+    NothingPending.store(false);
+    // Made by the tool, directly in the folder, never over an existing file
+    // or through a link.
+    const int fd =
+        openat(dirFd_, fileName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      const int errnum = errno;
+      NothingPending.store(true);
+      throw IoError{2, shown + "cannot be created: " + ErrorText(errnum)};
+    }
+    file_.emplace(fd, shown + "cannot be written: ");
+  }
+  Guarded([&] { file_->Write(piece); });
 }
 
 void FolderSink::Flush() {
-  if (file_) file_->Flush();
+  if (file_) Guarded([&] { file_->Flush(); });
 }
 
 }  // namespace quelmar::trace

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/trace/TraceIo.h"
 
@@ -38,37 +39,46 @@ class FdSource : public Source {
   std::function<void()> beforeRead_;
 };
 
-// Buffered writes to one descriptor. A failure throws IoError with
-// failurePrefix + the reason; a broken pipe ends quietly with 128 + SIGPIPE.
+// Buffered writes of whole pieces (see Sink) to one descriptor. A failure
+// throws IoError with failurePrefix + the reason; a broken pipe ends quietly
+// with 128 + SIGPIPE. A regular file that a failure (a full disk, the
+// file-size limit) leaves with part of a piece is cut back to the end of the
+// last whole one.
 class FdWriter {
  public:
   FdWriter(int fd, std::string failurePrefix, bool closed = false);
-  void Write(std::string_view text);
+  void Write(std::string_view piece);
   void Flush();
   int Fd() const { return fd_; }
+  // How many bytes of whole pieces reached the descriptor.
+  long long WholeBytes() const { return whole_; }
 
  private:
-  [[noreturn]] void Fail(int errnum);
+  [[noreturn]] void Fail(int errnum, std::size_t done);
 
   int fd_;
   std::string failurePrefix_;
   bool closed_;
+  bool regular_ = false;
   std::string buf_;
+  std::vector<std::size_t> ends_;  // where each piece in buf_ ends
+  long long whole_ = 0;
 };
 
 // Standard output: every table in one stream.
 class StdoutSink : public Sink {
  public:
   explicit StdoutSink(bool closed);
-  void Write(std::string_view text) override { writer_.Write(text); }
+  void Write(std::string_view piece) override { writer_.Write(piece); }
   void Flush() override { writer_.Flush(); }
 
  private:
   FdWriter writer_;
 };
 
-// One new file per table in a folder: NNNNNN-COMMAND.csv, numbered from
-// 000001 in the order the tables are printed.
+// One new file per table in a folder, named by TableFileName. A file is made
+// when its table's first piece comes, so a stop never leaves one empty, and
+// one that a failure leaves without a whole piece is removed.
 class FolderSink : public Sink {
  public:
   // Creates the folder if it does not exist; an existing one must be empty.
@@ -77,10 +87,13 @@ class FolderSink : public Sink {
   ~FolderSink() override;
   bool BeginTable(std::string_view command) override;
   void EndTable() override;
-  void Write(std::string_view text) override;
+  void Write(std::string_view piece) override;
   void Flush() override;
 
  private:
+  template <typename Action>
+  void Guarded(Action action);
+
   std::string path_;
   int dirFd_ = -1;
   long long tables_ = 0;

@@ -46,4 +46,9 @@ void AppendInt(std::string& s, long long v) {
   s.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
+void AppendUnsigned(std::string& s, std::uint64_t v) {
+  char buf[24];
+  s.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
 }  // namespace quelmar::trace

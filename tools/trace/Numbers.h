@@ -16,5 +16,6 @@ void AppendShortest(std::string& s, double v);
 void AppendShortest(std::string& s, float v);
 
 void AppendInt(std::string& s, long long v);
+void AppendUnsigned(std::string& s, std::uint64_t v);
 
 }  // namespace quelmar::trace

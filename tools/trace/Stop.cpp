@@ -35,8 +35,10 @@ void HandleStopSignals() {
     action.sa_handler = OnStopSignal;
     sigaction(signal, &action, nullptr);
   }
+  // A broken pipe and the file-size limit are write failures like others.
   action.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &action, nullptr);
+  sigaction(SIGXFSZ, &action, nullptr);
 }
 
 }  // namespace quelmar::trace

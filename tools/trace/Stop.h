@@ -1,8 +1,9 @@
 #pragma once
 // How the trace tool stops on SIGINT and SIGTERM: the handler notes the
 // signal, and ends the process at once when nothing printed is still waiting
-// in a buffer (in a solve, a run of frames or a read of the script);
-// otherwise the run stops at its next check, after flushing.
+// in a buffer (in a solve, a run of frames, the making of a table or a read
+// of the script); otherwise the run stops at its next check, after flushing.
+// A table still being made is not printed yet: it is left out.
 #include <atomic>
 
 namespace quelmar::trace {
@@ -14,8 +15,8 @@ extern std::atomic<int> StopSignal;
 extern std::atomic<bool> NothingPending;
 
 // Installs the handler for SIGINT and SIGTERM (unless the tool was started
-// with them ignored) and ignores SIGPIPE, so that a broken pipe is a write
-// error.
+// with them ignored) and ignores SIGPIPE and SIGXFSZ, so that a broken pipe
+// and a file over the size limit are write errors.
 void HandleStopSignals();
 
 }  // namespace quelmar::trace

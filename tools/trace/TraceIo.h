@@ -23,6 +23,9 @@ class Source {
   virtual std::size_t Read(char* buf, std::size_t n) = 0;
 };
 
+// Takes the tables in whole pieces: each Write is a whole table, or for a
+// table printed in parts (track) its head or one whole frame, so that a stop
+// between two writes never leaves a part of one.
 class Sink {
  public:
   virtual ~Sink() = default;
@@ -31,7 +34,7 @@ class Sink {
   virtual bool BeginTable(std::string_view /*command*/) { return false; }
   virtual void EndTable() {}
   // Both throw IoError.
-  virtual void Write(std::string_view text) = 0;
+  virtual void Write(std::string_view piece) = 0;
   // Hands everything written so far on to the system.
   virtual void Flush() {}
 };

@@ -55,9 +55,6 @@ struct StopRequest {
   int signal;
 };
 
-// A table's text goes to the sink in pieces of about this size.
-constexpr std::size_t PieceBytes = 64 * 1024;
-
 class Runner {
  public:
   Runner(Sink& out, const Options& options) : out_(out), options_(options) {}
@@ -135,20 +132,17 @@ class Runner {
     ++frames_;
   }
 
-  // Tables: each printing command writes one; CSV tables that share a
-  // stream are parted by an empty line.
-  void BeginTable(std::string_view command) {
-    if (!out_.BeginTable(command) && Csv() && tables_ > 0) out_.Write("\n");
+  // Tables: each printing command writes one, built whole before the sink
+  // sees any of it. CSV tables that share a stream are parted by an empty
+  // line, which begins the table's text.
+  std::string BeginTable(std::string_view command) {
+    const bool ownStream = out_.BeginTable(command);
+    std::string s = !ownStream && Csv() && tables_ > 0 ? "\n" : "";
     ++tables_;
+    return s;
   }
 
-  void WriteIfFull(std::string& s) {
-    if (s.size() < PieceBytes) return;
-    out_.Write(s);
-    s.clear();
-  }
-
-  void EndTable(std::string& s) {
+  void EndTable(const std::string& s) {
     out_.Write(s);
     out_.EndTable();
   }
@@ -159,12 +153,11 @@ class Runner {
   }
 
   void State() {
-    BeginTable("state");
-    std::string s;
+    std::string s = BeginTable("state");
     if (Csv()) {
-      s = "slot,x,y,z,vx,vy,vz,ax,ay,az\n";
+      s += "slot,x,y,z,vx,vy,vz,ax,ay,az\n";
     } else {
-      s = "count ";
+      s += "count ";
       AppendInt(s, list_.Count);
       s += '\n';
     }
@@ -177,16 +170,16 @@ class Runner {
       }
       for (double v : {e->X, e->Y, e->Z, e->VX, e->VY, e->VZ, e->AX, e->AY, e->AZ}) AppendNumber(s, v);
       s += '\n';
-      WriteIfFull(s);
     }
     EndTable(s);
   }
 
   void Grid() {
-    BeginTable("grid");
-    std::string s;
+    // The largest table: a stop is looked for on every row, so that it does
+    // not wait for the rest.
+    std::string s = BeginTable("grid");
     if (Csv()) {
-      s = "i,j,x,y,potential,scale\n";
+      s += "i,j,x,y,potential,scale\n";
       std::string scale;
       AppendNumber(scale, list_.Scale);
       for (int i = PotentialGrid::IMin; i <= PotentialGrid::IMax; ++i) {
@@ -200,10 +193,10 @@ class Runner {
           s += scale;
           s += '\n';
         }
-        WriteIfFull(s);
+        CheckStop();
       }
     } else {
-      s = "scale ";
+      s += "scale ";
       AppendHex(s, list_.Scale);
       s += '\n';
       for (int i = PotentialGrid::IMin; i <= PotentialGrid::IMax; ++i) {
@@ -213,19 +206,18 @@ class Runner {
           AppendHex(s, list_.Potential(i, j));
         }
         s += '\n';
-        WriteIfFull(s);
+        CheckStop();
       }
     }
     EndTable(s);
   }
 
   void Points() {
-    BeginTable("points");
-    std::string s;
+    std::string s = BeginTable("points");
     if (Csv()) {
-      s = "x,y,z\n";
+      s += "x,y,z\n";
     } else {
-      s = "points ";
+      s += "points ";
       AppendInt(s, static_cast<long long>(canvas_.points.size()));
       s += '\n';
     }
@@ -238,27 +230,28 @@ class Runner {
         Csv() ? AppendShortest(s, v) : AppendHex(s, v);
       }
       s += '\n';
-      WriteIfFull(s);
     }
     EndTable(s);
   }
 
   // After each of n frames, every electron: its slot, place and velocity.
+  // The head goes out first, a table of its own even with no frame.
   void Track(std::uint64_t n) {
     out_.Flush();
-    BeginTable("track");
-    std::string s;
+    std::string s = BeginTable("track");
     if (Csv()) {
-      s = "frame,slot,x,y,z,vx,vy,vz\n";
+      s += "frame,slot,x,y,z,vx,vy,vz\n";
     } else {
-      s = "track ";
-      AppendInt(s, static_cast<long long>(n));
+      s += "track ";
+      AppendUnsigned(s, n);
       s += '\n';
     }
+    out_.Write(s);
+    s.clear();
     for (std::uint64_t f = 0; f < n; ++f) {
       Frame();
       std::string frame;
-      AppendInt(frame, static_cast<long long>(frames_));
+      AppendUnsigned(frame, frames_);
       if (!Csv()) {
         std::int32_t electrons = 0;
         for (const auto& e : list_.Items) electrons += e != nullptr;

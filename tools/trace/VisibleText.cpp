@@ -36,6 +36,25 @@ std::size_t Utf8Length(std::string_view text, char32_t& code) {
   return n;
 }
 
+// Unicode's format characters (byte order mark, bidirectional controls,
+// zero-width characters...) and the line and paragraph separators: shown
+// raw they hide in a message or reorder it.
+bool IsInvisible(char32_t c) {
+  struct Range {
+    char32_t first, last;
+  };
+  static constexpr Range Ranges[] = {
+      {0x00ad, 0x00ad},   {0x0600, 0x0605},   {0x061c, 0x061c},   {0x06dd, 0x06dd},   {0x070f, 0x070f},
+      {0x0890, 0x0891},   {0x08e2, 0x08e2},   {0x180e, 0x180e},   {0x200b, 0x200f},   {0x2028, 0x202e},
+      {0x2060, 0x2064},   {0x2066, 0x206f},   {0xfeff, 0xfeff},   {0xfff9, 0xfffb},   {0x110bd, 0x110bd},
+      {0x110cd, 0x110cd}, {0x13430, 0x1343f}, {0x1bca0, 0x1bca3}, {0x1d173, 0x1d17a}, {0xe0001, 0xe0001},
+      {0xe0020, 0xe007f},
+  };
+  for (const Range& r : Ranges)
+    if (c >= r.first && c <= r.last) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string VisibleText(std::string_view word, std::size_t maxCharacters) {
@@ -66,8 +85,12 @@ std::string VisibleText(std::string_view word, std::size_t maxCharacters) {
     } else if ((used = Utf8Length(word, code)) == 0) {
       used = 1;
       AppendHexEscape(s, "\\x", c, 2);
-    } else if (code < 0xa0 || code == 0x2028 || code == 0x2029) {
-      AppendHexEscape(s, "\\u", static_cast<unsigned>(code), 4);
+    } else if (code < 0xa0 || IsInvisible(code)) {
+      if (code <= 0xffff) {
+        AppendHexEscape(s, "\\u", static_cast<unsigned>(code), 4);
+      } else {
+        AppendHexEscape(s, "\\U", static_cast<unsigned>(code), 8);
+      }
     } else {
       s.append(word.substr(0, used));
     }

@@ -42,9 +42,11 @@ constexpr std::string_view Help =
     "                      has empty fields); grid: i,j,x,y,potential,scale;\n"
     "                      points: x,y,z; track: frame,slot,x,y,z,vx,vy,vz\n"
     "  --csv-dir FOLDER    CSV, each table in a new file in FOLDER (made if missing,\n"
-    "                      else it must be empty): 000001-state.csv, 000002-grid.csv ...\n"
+    "                      else it must be empty): 0000000001-state.csv,\n"
+    "                      0000000002-grid.csv ...\n"
     "  --help, --version   print this text, or the version\n"
-    "SIGINT or SIGTERM stops the run at once, after writing out what was printed.\n"
+    "SIGINT or SIGTERM stops the run at once, after writing out what was printed;\n"
+    "the output ends after the last whole table (of a track, its last whole frame).\n"
     "Exit status: 0 at the end of the script; 2 after an error (in the script, or in\n"
     "reading or writing) on standard error; 128 + the signal's number when stopped,\n"
     "141 without a message for a broken pipe.\n";
