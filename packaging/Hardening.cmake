@@ -6,7 +6,7 @@
 # sanitized builds: they need optimization, and AddressSanitizer checks the
 # same buffers itself.
 add_library(quelmar_hardening INTERFACE)
-if(NOT QUELMAR_SANITIZE)
+if(NOT QUELMAR_SANITIZE AND NOT QUELMAR_FUZZ)
   target_compile_definitions(quelmar_hardening INTERFACE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
 endif()
 target_link_options(quelmar_hardening INTERFACE LINKER:-z,relro,-z,now)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for SECONDS (default
-# 20): scripts/fuzz.sh 600 for a longer run. Fails on any crash, sanitizer
-# report, hang or broken property; the input that did it is left in the
-# build folder's artifacts/ and can be replayed with
+# Builds the libFuzzer targets (the fuzz preset, with clang) and runs each for
+# SECONDS (default 20): scripts/fuzz.sh 600 for a longer run. Fails on any
+# crash, sanitizer report, hang or broken property; the input that did it is
+# left in the build folder's artifacts/ and can be replayed with
 #   build-fuzz/fuzz_TARGET build-fuzz/artifacts/crash-...
 # Environment: QUELMAR_FUZZ_BUILD (build folder, default build-fuzz),
 # QUELMAR_FUZZ_TARGETS (default: every target, float_text trace_script ...).
@@ -15,8 +15,13 @@ targets=${QUELMAR_FUZZ_TARGETS:-$(for f in fuzz/*.cpp; do basename "$f" .cpp; do
 
 QUELMAR_EXTRA_PACKAGES="clang libclang-rt-14-dev ${QUELMAR_EXTRA_PACKAGES:-}" bash scripts/deps.sh
 
-cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build"
+# A build folder made when the fuzz targets were a project of their own is
+# configured afresh.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$PWD" "$build/CMakeCache.txt"; then
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
+cmake --preset fuzz -B "$build" >/dev/null
+cmake --build "$build" ${QUELMAR_JOBS:+-j "$QUELMAR_JOBS"} --target $(for target in $targets; do echo "fuzz_$target"; done)
 
 declare -A max_len=([float_text]=8192 [trace_script]=4096)
 mkdir -p "$build/artifacts"

@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 
-#include "view/ElectronsFootprint.h"
 #include "view/FrameLayer.h"
 #include "view/GLCanvas.h"
 #include "view/PotentialMap.h"
@@ -65,7 +64,9 @@ void BuildLayer(const FrameInputs& in, const ElectronsList& list, PotentialMap& 
 FrameCache::Kind DrawTickFrame(FrameCache& cache, FrameLayer& layer, PotentialMap& map,
                                QOpenGLContext& context, const FrameSources& frame, bool captureWanted) {
   const FrameInputs& in = frame.In;
+  // The frame's one comparison of the grid, the map's own.
   const bool fieldChanged = in.Running && in.View.Potentials && map.Update(frame.List);
+  // Not while a resize has changed the window's buffer but not yet the viewport.
   const bool layerReady = in.Running && in.Width == in.WindowWidth && in.Height == in.WindowHeight &&
                           layer.Prepare(context, in.Width, in.Height);
   const FrameCache::Kind kind = cache.Choose(in, fieldChanged, layerReady, captureWanted);
@@ -77,10 +78,8 @@ FrameCache::Kind DrawTickFrame(FrameCache& cache, FrameLayer& layer, PotentialMa
       Replay(frame.Electrons, in.PixelRatio);
       break;
     case FrameCache::Kind::FromLayer:
+      layer.Restore();
       LoadCamera(in);  // as the layer was drawn with it
-      // Only the electrons are drawn over the layer: they read its depth
-      // where they land and nowhere else.
-      layer.Restore(Footprint(frame.Electrons, in.PixelRatio, in.Width, in.Height));
       Replay(frame.Electrons, in.PixelRatio);
       break;
   }

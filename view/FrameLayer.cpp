@@ -75,18 +75,6 @@ void FrameLayer::Save() { Copy(context_->defaultFramebufferObject(), framebuffer
 
 void FrameLayer::Restore() { Copy(framebuffer_, context_->defaultFramebufferObject()); }
 
-void FrameLayer::Restore(const PixelRect& depthArea) {
-  // The same turned-over copies as Copy's, the second of a part only.
-  gl_.glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-  gl_.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, context_->defaultFramebufferObject());
-  gl_.glBlitFramebuffer(0, 0, width_, height_, 0, height_, width_, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  const PixelRect& a = depthArea;
-  if (!a.Empty())
-    gl_.glBlitFramebuffer(a.X0, height_ - a.Y1, a.X1, height_ - a.Y0, a.X0, a.Y1, a.X1, a.Y0,
-                          GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
-  gl_.glBindFramebuffer(GL_FRAMEBUFFER, context_->defaultFramebufferObject());
-}
-
 void FrameLayer::PushMarkedBack() {
   // Read and written in the layer's own row order, as 24 bits of depth
   // above 8 of stencil: the values change only where meant to.

@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "view/ElectronsFootprint.h"
-
 class QOpenGLContext;
 
 namespace quelmar {
@@ -32,9 +30,6 @@ class FrameLayer {
   // layer, and back.
   void Save();
   void Restore();
-  // Copies all the colour back, but depth and stencil only inside depthArea
-  // (window pixels): the rest of them is not read before the next clear.
-  void Restore(const PixelRect& depthArea);
 
   // Moves the depth of every pixel whose stencil is 1 one unit (of 24 bits)
   // farther away, and clears those marks. No pixel's depth is the largest

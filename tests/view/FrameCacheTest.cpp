@@ -8,7 +8,6 @@
 #include <functional>
 
 #include "tests/support/GuiTest.h"
-#include "view/ElectronsFootprint.h"
 #include "view/GLCanvas.h"
 
 using Kind = quelmar::FrameCache::Kind;
@@ -228,49 +227,6 @@ class FrameCacheTest : public QObject {
     QVERIFY(ResizeView(size));
   }
 
-  void electronsLandInsideTheirFootprint_data() {
-    QTest::addColumn<double>("angle");
-    QTest::addColumn<double>("panX");
-    QTest::addColumn<int>("distance");
-    QTest::newRow("default camera") << -30.0 << 0.0 << 50;
-    QTest::newRow("from behind") << 180.0 << 0.0 << 50;
-    QTest::newRow("close up, electrons off the screen") << -30.0 << 0.0 << 8;
-    QTest::newRow("panned half off the screen") << -30.0 << 14.0 << 50;
-    QTest::newRow("eye inside the box") << -30.0 << 0.0 << 0;
-  }
-  void electronsLandInsideTheirFootprint() {
-    // The electrons alone on black: every pixel they colour lies inside the
-    // rectangle whose depth a frame from the layer copies back.
-    QFETCH(double, angle);
-    QFETCH(double, panX);
-    QFETCH(int, distance);
-    Form1->Simulation->SolveField(-1, 20);
-    FillBox(*Form1->Simulation);
-    quelmar::RecordingCanvas electrons;
-    Form1->Simulation->Spawn();
-    Form1->Simulation->StepAndDraw(electrons);
-    const quelmar::FrameCapture scene = guitest::Frame();  // the context current, the viewport set
-    const int width = scene.Viewport[2], height = scene.Viewport[3];
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-    glTranslatef(static_cast<float>(panX), -5, static_cast<float>(-distance));
-    glRotatef(static_cast<float>(angle), 0, 1, 0);
-    const double ratio = Form1->devicePixelRatio();
-    const quelmar::PixelRect area = quelmar::Footprint(electrons, ratio, width, height);
-    quelmar::Replay(electrons, ratio);
-    const QImage image = Rgb(quelmar::ReadBackFrame().Image);
-    int lit = 0, outside = 0;
-    for (int row = 0; row < image.height(); ++row)
-      for (int x = 0; x < image.width(); ++x) {
-        if (image.pixel(x, row) == qRgb(0, 0, 0)) continue;
-        ++lit;
-        const int y = image.height() - 1 - row;
-        outside += x < area.X0 || x >= area.X1 || y < area.Y0 || y >= area.Y1;
-      }
-    QCOMPARE(outside, 0);
-    QVERIFY(distance == 0 || lit > 0);
-  }
-
   void unchangedTickPresentsNothing() {
     QSignalSpy presented(Form1, &TForm1::Presented);
     Form1->Angle = 365;  // wraps to 0 on the next tick, which then shows
@@ -298,6 +254,23 @@ class FrameCacheTest : public QObject {
     glLineWidth(2);
     QCOMPARE(CompareFrames(3, "line width"),
              (QList<Kind>{Kind::FromScratch, Kind::FromScratch, Kind::Unchanged}));
+  }
+
+  void repaintWhileRunningShowsTheLastTicksElectrons() {
+    // The repaint draws the last tick's recorded step over the scene and the
+    // map, without stepping again; the next tick draws its own image.
+    RunStill();
+    const quelmar::TElectron first = *Form1->Simulation->Items[0];
+    QSignalSpy presented(Form1, &TForm1::Presented);
+    Form1->hide();
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QTRY_VERIFY(presented.count() > 0);
+    QCOMPARE(Form1->Simulation->Items[0]->X, first.X);
+    QVERIFY(!Form1->Electrons.Calls.empty());
+    QCOMPARE(Rgb(Form1->LastFrame.Image), Rgb(Form1->DrawReferenceFrame().Image));
+    QCOMPARE(CompareFrames(3, "after the repaint"),
+             (QList<Kind>{Kind::LayerBuilt, Kind::FromLayer, Kind::FromLayer}));
   }
 
   void pausedSimulationDrawsOnceThenRests() {
