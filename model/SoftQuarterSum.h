@@ -115,15 +115,43 @@ inline bool ExactQuarterSum(const std::uint64_t (&bits)[4], double& result) {
   return true;
 }
 
+// Sums with an infinity or a NaN, which an infinite voltage spreads over the
+// whole grid: the finite terms no longer matter. Loading quiets every NaN;
+// of two quiet NaNs x87 keeps the larger significand, then the positive
+// one; infinities of both signs make the default NaN. False when all four
+// are finite.
+inline bool SpecialQuarterSum(const std::uint64_t (&bits)[4], double& result) {
+  constexpr std::uint64_t exponentMask = std::uint64_t{0x7ff} << 52,
+                          fractionMask = (std::uint64_t{1} << 52) - 1;
+  constexpr std::uint64_t quiet = std::uint64_t{1} << 51,
+                          defaultNaN = exponentMask | (std::uint64_t{1} << 63) | quiet;
+  bool special = false, nan = false;
+  std::uint64_t state = 0;  // the infinity or NaN so far, as double bits
+  for (const std::uint64_t v : bits) {
+    if ((v & exponentMask) != exponentMask) continue;
+    const std::uint64_t q = (v & fractionMask) ? v | quiet : v;
+    if (q & fractionMask) {
+      const std::uint64_t f = q & fractionMask, g = state & fractionMask;
+      if (!nan || f > g || (f == g && !(q >> 63))) state = q;
+      nan = true;
+    } else if (!special) {
+      state = q;
+    } else if (!nan && state != q) {
+      state = defaultNaN;
+      nan = true;
+    }
+    special = true;
+  }
+  if (special) result = std::bit_cast<double>(state);
+  return special;
+}
+
 inline double SoftQuarterSum(double a, double b, double c, double d) {
   const std::uint64_t bits[] = {std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b),
                                 std::bit_cast<std::uint64_t>(c), std::bit_cast<std::uint64_t>(d)};
   double result;
   if (ExactQuarterSum(bits, result)) return result;
-  constexpr std::uint64_t exponentMask = std::uint64_t{0x7ff} << 52;
-  for (const std::uint64_t v : bits)
-    if ((v & exponentMask) == exponentMask)
-      return static_cast<double>((SoftExtended(a) + b + c + d) / SoftExtended(4));
+  if (SpecialQuarterSum(bits, result)) return result;
   soft::Unpacked s = soft::UnpackDouble(bits[0]);
   for (int k = 1; k < 4; ++k) s = soft::AddUnpacked(s, soft::UnpackDouble(bits[k]));
   if (s.significand == 0) return s.sign ? -0.0 : 0.0;

@@ -14,6 +14,7 @@ packages=(
   lintian
   groff-base mandoc
   gnuplot-nox
+  g++-aarch64-linux-gnu g++-riscv64-linux-gnu g++-arm-linux-gnueabihf qemu-user googletest
   python3
 )
 packages+=(${QUELMAR_EXTRA_PACKAGES:-})

@@ -243,12 +243,14 @@ TEST(SoftExtended, QuarterSumMatchesItsOperators) {
     return v != v ? std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) | (std::uint64_t{1} << 51)) : v;
   };
   const auto anyDouble = [&](double near) {
-    const std::uint64_t pick = operands.Next() % 8;
+    const std::uint64_t pick = operands.Next() % 10;
     const std::uint64_t bits = operands.Next();
     if (pick == 0) return quiet(std::bit_cast<double>(bits));
     if (pick == 1) return std::bit_cast<double>(bits >> (operands.Next() % 64));
     if (pick == 2) return (bits & 1) ? 0.0 : -0.0;
     if (pick == 3) return -near;
+    if (pick == 4) return (bits & 1) ? HUGE_VAL : -HUGE_VAL;
+    if (pick == 5) return quiet(std::bit_cast<double>(bits | (std::uint64_t{0x7ff} << 52)));
     const int scale = -63 - static_cast<int>(operands.Next() % 60);
     return near * (1 + std::ldexp(static_cast<double>(static_cast<std::int64_t>(bits)), scale));
   };
@@ -266,5 +268,5 @@ TEST(SoftExtended, QuarterSumMatchesItsOperators) {
         << a << ' ' << b << ' ' << c << ' ' << d;
 #endif
   }
-  ExpectDigest(digest, 13731098975396757559u);
+  ExpectDigest(digest, 9700425150384057887u);
 }
