@@ -57,7 +57,7 @@ for cpu in "${cpus[@]}"; do
       cmake --build "$out/gtest-build" -j "$jobs" > /dev/null
       cmake --install "$out/gtest-build" > /dev/null
     fi
-    cmake -S . -B "$out/quelmar" "${common[@]}" -DQUELMAR_GUI=OFF -DQUELMAR_BENCH=OFF -DQUELMAR_TESTS=ON \
+    cmake --no-warn-unused-cli -S . -B "$out/quelmar" "${common[@]}" -DQUELMAR_GUI=OFF -DQUELMAR_BENCH=OFF -DQUELMAR_TESTS=ON \
       "-DCMAKE_FIND_ROOT_PATH=$sysroot;$gtest" "-DCMAKE_PREFIX_PATH=$gtest" \
       -DCMAKE_FIND_ROOT_PATH_MODE_PROGRAM=NEVER -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=ONLY \
       -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=ONLY \

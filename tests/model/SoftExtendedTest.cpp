@@ -251,6 +251,8 @@ TEST(SoftExtended, QuarterSumMatchesItsOperators) {
     if (pick == 3) return -near;
     if (pick == 4) return (bits & 1) ? HUGE_VAL : -HUGE_VAL;
     if (pick == 5) return quiet(std::bit_cast<double>(bits | (std::uint64_t{0x7ff} << 52)));
+    // (Arithmetic on a NaN would make the CPU's own NaN, which differs.)
+    if (!std::isfinite(near)) return near;
     const int scale = -63 - static_cast<int>(operands.Next() % 60);
     return near * (1 + std::ldexp(static_cast<double>(static_cast<std::int64_t>(bits)), scale));
   };
@@ -268,5 +270,5 @@ TEST(SoftExtended, QuarterSumMatchesItsOperators) {
         << a << ' ' << b << ' ' << c << ' ' << d;
 #endif
   }
-  ExpectDigest(digest, 9700425150384057887u);
+  ExpectDigest(digest, 15192452185109138428u);
 }
