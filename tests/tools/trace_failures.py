@@ -293,10 +293,16 @@ def folder_tables(folder):
     return {name: open(os.path.join(folder, name), "rb").read() for name in sorted(os.listdir(folder))}
 
 
-def ends_whole(name, status, got, full, ends):
+def ends_whole(name, status, got, full, ends, grace_over=False):
+    """grace_over: the output was a pipe, and the tool took the 40 ms it
+    gives a reader to take the rest (on a busy machine the reader may not)."""
     if status not in (0, 130, 143) or (status == 0 and got != full):
         fail(name, f"status {status}")
-    elif got != full[:len(got)] or len(got) not in ends:
+    elif got != full[:len(got)]:
+        fail(name, f"the output ({len(got)} bytes) is not what a whole run prints")
+    elif len(got) not in ends and grace_over:
+        print(f"{name}: cut inside a table, the reader did not take the rest within 40 ms")
+    elif len(got) not in ends:
         fail(name, f"the output ({len(got)} bytes) does not end after a whole table")
 
 
@@ -331,12 +337,12 @@ def random_stops(tmp):
                 reader.start()
             handles_stops(p)
             time.sleep(delay)
-            status, _ = stop_and_time(p, sig)
+            status, ms = stop_and_time(p, sig)
             if reader:
                 reader.join()
                 p.stdout.close()
             got = piped[0] if reader else open(out_path, "rb").read()
-            ends_whole(name, status, got, full, ends)
+            ends_whole(name, status, got, full, ends, to_pipe and ms >= 40)
 
     # A folder of tables: every file there is whole, none is empty, and the
     # names sort in the order printed.

@@ -90,9 +90,9 @@ FdWriter::FdWriter(int fd, std::string failurePrefix, bool closed)
   regular_ = !closed_ && fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-void FdWriter::Fail(int errnum, std::size_t done) {
+void FdWriter::Fail(int errnum, std::size_t done, std::span<const std::size_t> ends) {
   std::size_t whole = 0;
-  for (const std::size_t end : ends_)
+  for (const std::size_t end : ends)
     if (end <= done) whole = end;
   whole_ += static_cast<long long>(whole);
   if (regular_ && done > whole) CutBack(fd_, done - whole);
@@ -105,24 +105,33 @@ void FdWriter::Fail(int errnum, std::size_t done) {
 
 void FdWriter::Write(std::string_view piece) {
   if (piece.empty()) return;
-  if (closed_) Fail(EBADF, 0);
+  if (closed_) Fail(EBADF, 0, {});
+  if (piece.size() >= BufferBytes) {
+    // A large piece goes out from where it lies, after the ones before it.
+    Flush();
+    NothingPending.store(false);
+    const std::size_t end = piece.size();
+    Send(piece, {&end, 1});
+    return;
+  }
   if (buf_.empty()) NothingPending.store(false);
   buf_.append(piece);
   ends_.push_back(buf_.size());
   if (buf_.size() >= BufferBytes) Flush();
 }
 
-void FdWriter::Flush() {
-  using Clock = std::chrono::steady_clock;
-  std::optional<Clock::time_point> deadline;
+void FdWriter::Flush() { Send(buf_, ends_); }
+
+void FdWriter::Send(std::string_view text, std::span<const std::size_t> ends) {
   std::size_t done = 0;
-  while (done < buf_.size()) {
-    std::size_t n = buf_.size() - done;
+  while (done < text.size()) {
+    std::size_t n = text.size() - done;
     if (const int signal = StopSignal.load()) {
       // Stopping: write only what the output takes without blocking, in
       // pieces that a pipe with room takes whole.
-      if (!deadline) deadline = Clock::now() + StopGrace;
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
+      if (!stopDeadline_) stopDeadline_ = std::chrono::steady_clock::now() + StopGrace;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          *stopDeadline_ - std::chrono::steady_clock::now());
       pollfd p{fd_, POLLOUT, 0};
       const int ready = poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
       if (ready == 0) {
@@ -134,14 +143,14 @@ void FdWriter::Flush() {
       if (ready < 0) continue;
       n = std::min<std::size_t>(n, PIPE_BUF);
     }
-    const ssize_t k = write(fd_, buf_.data() + done, n);
+    const ssize_t k = write(fd_, text.data() + done, n);
     if (k >= 0) {
       done += static_cast<std::size_t>(k);
     } else if (errno != EINTR) {
-      Fail(errno, done);
+      Fail(errno, done, ends);
     }
   }
-  whole_ += static_cast<long long>(buf_.size());
+  whole_ += static_cast<long long>(text.size());
   buf_.clear();
   ends_.clear();
   NothingPending.store(true);

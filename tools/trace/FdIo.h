@@ -4,8 +4,10 @@
 // that keep nothing back when a stop signal comes, and the folder that takes
 // one file per table.
 #include <array>
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,7 +56,9 @@ class FdWriter {
   long long WholeBytes() const { return whole_; }
 
  private:
-  [[noreturn]] void Fail(int errnum, std::size_t done);
+  // Writes text, whose pieces end at `ends`; clears the buffer.
+  void Send(std::string_view text, std::span<const std::size_t> ends);
+  [[noreturn]] void Fail(int errnum, std::size_t done, std::span<const std::size_t> ends);
 
   int fd_;
   std::string failurePrefix_;
@@ -63,6 +67,8 @@ class FdWriter {
   std::string buf_;
   std::vector<std::size_t> ends_;  // where each piece in buf_ ends
   long long whole_ = 0;
+  // Once a stop signal has come: the end of the time the output gets.
+  std::optional<std::chrono::steady_clock::time_point> stopDeadline_;
 };
 
 // Standard output: every table in one stream.

@@ -178,6 +178,10 @@ class Runner {
     // The largest table: a stop is looked for on every row, so that it does
     // not wait for the rest.
     std::string s = BeginTable("grid");
+    // Room for the whole table at once (untouched room costs no memory).
+    constexpr std::size_t points = std::size_t{PotentialGrid::IMax - PotentialGrid::IMin + 1} *
+                                   (PotentialGrid::JMax - PotentialGrid::JMin + 1);
+    s.reserve(Csv() ? points * 80 : points * 17 + 8192);
     if (Csv()) {
       s += "i,j,x,y,potential,scale\n";
       std::string scale;
