@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/AppIcon.h"
+#include "app/Translations.h"
 #include "ui/ErrorBox.h"
 #include "view/Unit1.h"
 
@@ -16,6 +17,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
   setWindowIcon(AppIcon());
   setDesktopFileName(QStringLiteral("org.example.Quelmar"));
+  LoadTranslations(*this);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
@@ -24,7 +26,8 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   } catch (const std::exception& error) {
     ShowErrorBox(ErrorMessage(error), Form1);
   } catch (...) {
-    ShowErrorBox(QStringLiteral("Unknown exception"), Form1);
+    //: Error box text for a failure that carries no message of its own.
+    ShowErrorBox(QCoreApplication::translate("quelmar::Application", "Unknown exception"), Form1);
   }
   return true;  // the handler ran, and failed; nobody else is to have the event
 }

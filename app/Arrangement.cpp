@@ -5,7 +5,9 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "app/NoAutoMaximise.h"
 #include "app/WindowPlacement.h"
+#include "app/WorkArea.h"
 #include "panel/Unit2.h"
 #include "panel/Unit3.h"
 #include "view/Unit1.h"
@@ -15,11 +17,11 @@ namespace quelmar {
 namespace {
 constexpr int PanelWidth = 200;  // outer, frame included
 
-// The primary screen's available geometry: the screen less the bars and
-// docks that the desktop reserves; without them, the whole screen.
+// The primary monitor's work area: the monitor less the bars and docks
+// that the desktop reserves on it; without them, the whole monitor.
 QRect WorkArea() {
   const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen ? screen->availableGeometry() : QRect();
+  return screen ? MonitorWorkArea(*screen) : QRect();
 }
 }  // namespace
 
@@ -28,10 +30,24 @@ void ArrangeWindows(TForm1& view, TfrmOptions& panel, TfrmAbout& about) {
   about.hide();
   PlaceOuterFrame(panel, Fixed(QRect(area.x(), area.y(), PanelWidth, area.height())));
   panel.show();
-  PlaceOuterFrame(view,
-                  Fixed(QRect(area.x() + PanelWidth, area.y(), area.width() - PanelWidth, area.height())));
+  if (!(view.windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    MapWithoutAutoMaximise(view);
+    PlaceOuterFrame(view,
+                    Fixed(QRect(area.x() + PanelWidth, area.y(), area.width() - PanelWidth, area.height())));
+  }
   view.raise();
   view.requestActivate();
+}
+
+void ArrangeWhenShown(TForm1& view, TfrmOptions& panel, TfrmAbout& about) {
+  QObject::connect(&view, &TForm1::Shown, &view, [&] { ArrangeWindows(view, panel, about); });
+  QObject::connect(&view, &QWindow::windowStateChanged, &view,
+                   [&, minimised = false](Qt::WindowState state) mutable {
+                     // Restored: the window manager shows it again, without a
+                     // show event of Qt's.
+                     if (minimised && state != Qt::WindowMinimized) ArrangeWindows(view, panel, about);
+                     minimised = state == Qt::WindowMinimized;
+                   });
 }
 
 void CentreAbout(TfrmAbout& about, const TfrmOptions& panel) {

@@ -22,8 +22,7 @@ ProgramWindows::ProgramWindows() {
   // the about button centres the about window.
   form1_->ReadViewControls = [panel = options_.get()] { return panel->CurrentViewControls(); };
   options_->CentreAbout = [this] { CentreAbout(*about_, *options_); };
-  QObject::connect(form1_.get(), &TForm1::Shown, form1_.get(),
-                   [this] { ArrangeWindows(*form1_, *options_, *about_); });
+  ArrangeWhenShown(*form1_, *options_, *about_);
 }
 
 ProgramWindows::~ProgramWindows() {

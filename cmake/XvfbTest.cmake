@@ -11,6 +11,9 @@ function(quelmar_add_xvfb_test name)
     list(GET command 1 screen)
     list(REMOVE_AT command 0 1)
   endif()
-  add_test(NAME ${name} COMMAND xvfb-run -a -s "-noreset -screen 0 ${screen}x24" ${command})
+  # Under the C locale, whatever the user's: the texts as written, numbers
+  # with a full stop.
+  add_test(NAME ${name} COMMAND env -u LANGUAGE LC_ALL=C.UTF-8
+                                xvfb-run -a -s "-noreset -screen 0 ${screen}x24" ${command})
   set_tests_properties(${name} PROPERTIES LABELS gui)
 endfunction()

@@ -1,7 +1,7 @@
 #pragma once
 // The one simulation object: the potential of the electrode arrangement on a
 // 201 x 101 grid, the colour scale of the potential map, and the electron
-// slots. The field depends on x and y only.
+// slots.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -9,23 +9,11 @@
 #include "model/Apparatus.h"
 #include "model/ElectronsUnit.h"
 #include "model/FieldSolver.h"
+#include "model/PotentialGrid.h"
 
 namespace quelmar {
 
 class Canvas;
-
-// Potential(i, j) stands for the world point (i / 10, j / 10); the grid
-// covers the apparatus's rectangle: i runs from -100 to 100, j from 0 to 100
-// (j fastest in memory).
-struct PotentialGrid {
-  static constexpr int IMin = GridArea.i0, IMax = GridArea.i1, JMin = GridArea.j0, JMax = GridArea.j1;
-  static constexpr int Columns = IMax - IMin + 1, Rows = JMax - JMin + 1;
-
-  double& operator()(std::int64_t i, std::int64_t j) { return Cells[i - IMin][j]; }
-  double operator()(std::int64_t i, std::int64_t j) const { return Cells[i - IMin][j]; }
-
-  double Cells[Columns][Rows] = {};
-};
 
 class ElectronsList {
  public:
@@ -65,21 +53,5 @@ class ElectronsList {
  private:
   static std::unique_ptr<TElectron> NewElectron();
 };
-
-// Every solve relaxes the field from zero by this many sweeps. The field is
-// far from settled after them, so the count shows in the far field.
-inline constexpr int FieldSweeps = 1000;
-
-// The straightforward in-place relaxation (i outer, j inner), kept as the
-// reference that the fast solver must match bit for bit.
-void SolveFieldReference(PotentialGrid& grid, double cathode, double anode);
-
-// The electrode resets that precede every sweep: the grid points under the
-// cathode and the anode at their voltages, those under the earthed plates
-// and the rectangle's outline at 0.
-void ApplyElectrodes(PotentialGrid& grid, double cathode, double anode);
-
-// 255 over the larger electrode voltage magnitude.
-double ColourScale(double cathode, double anode);
 
 }  // namespace quelmar

@@ -5,6 +5,7 @@
 // the partial sums stay unpacked and, being sums of doubles, can neither
 // overflow nor become x87 subnormals. Infinities and NaNs take the general
 // path.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -62,56 +63,42 @@ inline Unpacked AddUnpacked(Unpacked a, Unpacked b) {
 // bits, so every partial sum is exact in the 64-bit significand and the
 // quotient is rounded once, to double. False when the case does not apply.
 inline bool ExactQuarterSum(const std::uint64_t (&bits)[4], double& result) {
-  int top = 0;
-  bool allZeros = true, allNegative = true;
-  for (const std::uint64_t v : bits) {
-    const int field = static_cast<int>((v >> 52) & 0x7ff);
-    if (field == 0x7ff || (field == 0 && (v << 1) != 0)) return false;  // infinity, NaN, subnormal
-    top = field > top ? field : top;
-    allZeros = allZeros && field == 0;
-    allNegative = allNegative && (v >> 63);
-  }
-  if (allZeros) {
-    result = allNegative ? -0.0 : 0.0;
-    return true;
-  }
+  constexpr std::uint64_t fraction = (std::uint64_t{1} << 52) - 1, unit = std::uint64_t{1} << 52;
+  int field[4];
+  for (int k = 0; k < 4; ++k) field[k] = static_cast<int>((bits[k] >> 52) & 0x7ff);
+  const int top = std::max(std::max(field[0], field[1]), std::max(field[2], field[3]));
+  if (top == 0x7ff || top == 0) return false;  // an infinity or NaN; only zeros and subnormals
   const int low = top - 8;
+  bool outside = false;
   std::int64_t sum = 0;
-  for (const std::uint64_t v : bits) {
-    const int field = static_cast<int>((v >> 52) & 0x7ff);
-    if (field == 0) continue;
-    if (field < low) return false;
-    const std::int64_t m = static_cast<std::int64_t>(
-        ((v & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52)) << (field - low));
-    sum += (v >> 63) ? -m : m;
+  for (int k = 0; k < 4; ++k) {
+    const std::uint64_t v = bits[k];
+    const bool zero = (v << 1) == 0;
+    // A subnormal, or a term too small for the 63 bits.
+    outside |= !zero && (field[k] < low || field[k] == 0);
+    const std::uint64_t m = zero ? 0 : ((v & fraction) | unit) << ((field[k] - low) & 63);
+    const std::uint64_t negative = 0 - (v >> 63);
+    sum += static_cast<std::int64_t>((m ^ negative) - negative);
   }
+  if (outside) return false;
   if (sum == 0) {
     result = 0.0;  // a cancelled sum is +0 in round-to-nearest
     return true;
   }
-  const bool negative = sum < 0;
+  const std::uint64_t sign = static_cast<std::uint64_t>(sum) & (std::uint64_t{1} << 63);
   const std::uint64_t magnitude =
-      negative ? 0 - static_cast<std::uint64_t>(sum) : static_cast<std::uint64_t>(sum);
+      sum < 0 ? 0 - static_cast<std::uint64_t>(sum) : static_cast<std::uint64_t>(sum);
   // magnitude × 2^(low − 1075 − 2) is the quotient; its leading bit:
   const int leading = 63 - std::countl_zero(magnitude);
   const int exponent = leading + low - 1077;
-  if (exponent < -1022) return false;  // a subnormal quotient: the general path
   const int drop = leading - 52;
-  std::uint64_t mantissa = magnitude;
-  if (drop > 0) {
-    const std::uint64_t rest = magnitude & ((std::uint64_t{1} << drop) - 1),
-                        half = std::uint64_t{1} << (drop - 1);
-    mantissa = (magnitude >> drop) + (rest > half || (rest == half && ((magnitude >> drop) & 1)));
-  } else {
-    mantissa <<= -drop;
-  }
-  std::uint64_t field = static_cast<std::uint64_t>(exponent + 1023);
-  if (mantissa >> 53) {
-    mantissa >>= 1;
-    ++field;
-  }
-  result = std::bit_cast<double>((negative ? std::uint64_t{1} << 63 : 0) | (field << 52) |
-                                 (mantissa & ((std::uint64_t{1} << 52) - 1)));
+  if (exponent < -1022 || drop <= 0) return false;  // a subnormal quotient, or a deep cancellation
+  const std::uint64_t kept = magnitude >> drop, rest = magnitude & ((std::uint64_t{1} << drop) - 1),
+                      half = std::uint64_t{1} << (drop - 1);
+  const std::uint64_t mantissa = kept + ((rest > half) | ((rest == half) & kept & 1));
+  // The mantissa's leading bit adds one to the exponent field, and a carry
+  // out of it one more, as it should.
+  result = std::bit_cast<double>(sign | ((static_cast<std::uint64_t>(exponent + 1022) << 52) + mantissa));
   return true;
 }
 

@@ -11,15 +11,23 @@ namespace {
 constexpr int TimingSweeps = 10;
 constexpr int Timings = 3;
 
+// The grace of a shared stretch: one thread's time for a few sweeps (under
+// 2 % of a solve), enough to wake the workers and fill the pipeline.
+constexpr int GraceSweeps = 16;
+
 constexpr auto FirstPause = std::chrono::milliseconds(200);
 constexpr auto LongestPause = std::chrono::seconds(10);
 }  // namespace
 
-ThreadChoice::Course ThreadChoice::Next(unsigned most) const {
-  const unsigned threads = std::max(1u, std::min(ceiling_, most));
-  if (threads == 1) return {1, 0};
-  return {threads, timings_ < Timings || sweepTime_ == Clock::duration::zero() ? TimingSweeps : 0};
+Course ThreadChoice::Next(unsigned most) const {
+  Course course;
+  course.threads = std::max(1u, std::min(ceiling_, most));
+  if (course.threads > 1 && (timings_ < Timings || sweepTime_ == Clock::duration::zero()))
+    course.alone = TimingSweeps;
+  return course;
 }
+
+Pace ThreadChoice::PaceToKeep() const { return {sweepTime_, GraceSweeps * sweepTime_}; }
 
 void ThreadChoice::Timed(int sweeps, Clock::duration took) {
   if (sweeps <= 0) return;

@@ -1,30 +1,36 @@
 #pragma once
 // How many threads an automatic solve takes. Sharing a solve pays only
-// while it keeps ahead of one thread: a thread that loses its processor to
-// other work holds up every other one, and load figures lag behind work
-// that has only just begun. So the choice is measured, not guessed:
+// while it keeps ahead of one thread, and a thread that loses its processor
+// to other work holds up every other one. So the choice is measured:
 // - one thread's time for a sweep is timed on the first sweeps of the first
 //   automatic solves, done alone, and on every stretch done alone later; the
 //   best time is kept;
 // - a shared solve must keep ahead of that time, or it finishes alone (the
-//   sweep schedule watches this as it goes);
+//   strips watch this as they go);
 // - after such a fall-back the next solves share among half as many
 //   threads, down to one, and the count may grow again only after a pause
 //   that doubles with every fall-back; a shared solve that keeps ahead
-//   doubles the count, up to the processors that the load figures leave
-//   free.
-#include <chrono>
+//   doubles the count, up to the processors this process may use.
+#include <optional>
+
+#include "model/PotentialGrid.h"
+#include "model/StripPipeline.h"
 
 namespace quelmar {
 
+// How one solve runs: its first `alone` sweeps on the calling thread,
+// timed; then the sweeps up to `sharedLast` shared among `threads`, unless
+// they fall behind the pace; the rest alone.
+struct Course {
+  unsigned threads = 1;  // 1: alone throughout
+  int alone = 0;
+  int sharedLast = FieldSweeps - 1;
+  std::optional<Pace> pace;  // unset: ThreadChoice::PaceToKeep() once the first sweeps are timed
+};
+
 class ThreadChoice {
  public:
-  using Clock = std::chrono::steady_clock;
-
-  struct Course {
-    unsigned threads;  // to share the solve among; 1: alone throughout
-    int timedAlone;    // sweeps done alone first, to time one thread
-  };
+  using Clock = SolveClock;
 
   // most: the threads that may be used, at least 1.
   Course Next(unsigned most) const;
@@ -34,6 +40,10 @@ class ThreadChoice {
 
   // One thread's time for a sweep, the best seen; zero before any timing.
   Clock::duration SweepTime() const { return sweepTime_; }
+
+  // A shared stretch may take one thread's time and a grace for waking the
+  // workers and filling the pipeline of strips, no more.
+  Pace PaceToKeep() const;
 
   // How the solve went that Next planned.
   void Finished(unsigned threads, bool fellBack, Clock::time_point now);

@@ -1,7 +1,14 @@
 #include "model/WorkerPool.h"
 
+#if defined(__unix__)
+#include <pthread.h>
+#include <signal.h>
+#endif
+
 #include <algorithm>
 #include <system_error>
+
+#include "model/ThreadWait.h"
 
 namespace quelmar {
 
@@ -20,6 +27,18 @@ unsigned short ReadFpuControl() {
 void WriteFpuControl([[maybe_unused]] unsigned short cw) {
 #if defined(__x86_64__) || defined(__i386__)
   asm volatile("fldcw %0" : : "m"(cw));
+#endif
+}
+
+// A signal that asks the program to stop goes to its own threads, whose
+// waits it must interrupt, never to a worker.
+void BlockStopSignals() {
+#if defined(__unix__)
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGINT);
+  sigaddset(&stop, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 #endif
 }
 
@@ -50,25 +69,27 @@ unsigned WorkerPool::Grow(unsigned workers) {
 void WorkerPool::Run(unsigned parts, const std::function<void(int)>& part) {
   part_ = &part;
   fpuControl_ = ReadFpuControl();
-  pending_.store(static_cast<int>(parts) - 1, std::memory_order_relaxed);
+  pending_.store(parts - 1, std::memory_order_relaxed);
   for (int k = 1; k < static_cast<int>(parts); ++k) Wake(k);
   part(0);
-  for (int left; (left = pending_.load(std::memory_order_acquire)) != 0;) pending_.wait(left);
+  for (std::uint32_t left; (left = pending_.load(std::memory_order_acquire)) != 0;)
+    SleepWhile(pending_, left);
 }
 
 void WorkerPool::Wake(int part) {
   slot_[part].calls.fetch_add(1, std::memory_order_release);
-  slot_[part].calls.notify_one();
+  WakeSleeper(slot_[part].calls);
 }
 
 void WorkerPool::Work(int part) {
+  BlockStopSignals();
   for (std::uint32_t seen = 0;;) {
-    slot_[part].calls.wait(seen, std::memory_order_acquire);
+    SleepWhile(slot_[part].calls, seen);
     seen = slot_[part].calls.load(std::memory_order_acquire);
     if (stopping_.load(std::memory_order_relaxed)) return;
     WriteFpuControl(fpuControl_);
     (*part_)(part);
-    if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_one();
+    if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) WakeSleeper(pending_);
   }
 }
 

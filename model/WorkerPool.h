@@ -40,8 +40,8 @@ class WorkerPool {
 
   std::unique_ptr<Slot[]> slot_;  // indexed by part; 0 unused
   unsigned capacity_;
-  std::vector<std::thread> threads_;  // the worker for part k is threads_[k - 1]
-  std::atomic<int> pending_{0};       // workers still on the job
+  std::vector<std::thread> threads_;       // the worker for part k is threads_[k - 1]
+  std::atomic<std::uint32_t> pending_{0};  // workers still on the job
   std::atomic<bool> stopping_{false};
   const std::function<void(int)>* part_ = nullptr;
   unsigned short fpuControl_ = 0;

@@ -16,6 +16,7 @@
 #include "panel/ConvertError.h"
 #include "panel/DecimalSeparator.h"
 #include "panel/GroupBox.h"
+#include "panel/PanelScroll.h"
 #include "panel/TypedCharacter.h"
 #include "panel/Unit3.h"
 #include "panel/VoltageKeys.h"
@@ -79,23 +80,31 @@ TfrmOptions::TfrmOptions(quelmar::ElectronsList& simulation, bool& running, QWin
       Simulation(simulation),
       Running(running) {
   setObjectName(QStringLiteral("frmOptions"));
-  setWindowTitle(QStringLiteral("Настройки"));
+  //: Title of the control panel's window.
+  setWindowTitle(tr("Настройки"));
 
-  GroupBox1 = NewGroupBox(this, "GroupBox1", QStringLiteral(" Плоскости "), {10, 10, 100, 109});
-  CheckBox1 = NewCheckBox(GroupBox1, "CheckBox1", QStringLiteral("XY"), false, {10, 20, 70, 21});
-  CheckBox2 = NewCheckBox(GroupBox1, "CheckBox2", QStringLiteral("YZ"), false, {10, 49, 70, 21});
-  CheckBox3 = NewCheckBox(GroupBox1, "CheckBox3", QStringLiteral("XZ"), true, {10, 79, 70, 21});
+  //: Group box caption, like the others with a blank at each end: the blanks
+  //: part the caption from the frame line that runs through it.
+  GroupBox1 = NewGroupBox(this, "GroupBox1", tr(" Плоскости "), {10, 10, 100, 109});
+  //: Check box: the reference grid in the plane of these two axes. Axis
+  //: names, here and on the five check boxes after it, usually stay as they are.
+  CheckBox1 = NewCheckBox(GroupBox1, "CheckBox1", tr("XY"), false, {10, 20, 70, 21});
+  CheckBox2 = NewCheckBox(GroupBox1, "CheckBox2", tr("YZ"), false, {10, 49, 70, 21});
+  CheckBox3 = NewCheckBox(GroupBox1, "CheckBox3", tr("XZ"), true, {10, 79, 70, 21});
 
-  GroupBox2 = NewGroupBox(this, "GroupBox2", QStringLiteral(" Оси "), {128, 10, 100, 109});
-  CheckBox4 = NewCheckBox(GroupBox2, "CheckBox4", QStringLiteral("X"), false, {10, 20, 70, 21});
-  CheckBox5 = NewCheckBox(GroupBox2, "CheckBox5", QStringLiteral("Y"), false, {10, 49, 70, 21});
-  CheckBox6 = NewCheckBox(GroupBox2, "CheckBox6", QStringLiteral("Z"), false, {10, 79, 70, 21});
+  //: Group box caption, with a blank at each end.
+  GroupBox2 = NewGroupBox(this, "GroupBox2", tr(" Оси "), {128, 10, 100, 109});
+  //: Check box: the axis of this name, drawn through the origin.
+  CheckBox4 = NewCheckBox(GroupBox2, "CheckBox4", tr("X"), false, {10, 20, 70, 21});
+  CheckBox5 = NewCheckBox(GroupBox2, "CheckBox5", tr("Y"), false, {10, 49, 70, 21});
+  CheckBox6 = NewCheckBox(GroupBox2, "CheckBox6", tr("Z"), false, {10, 79, 70, 21});
 
-  GroupBox7 = NewGroupBox(this, "GroupBox7", QStringLiteral("Поле"), {10, 128, 218, 50});
-  CheckBox8 =
-      NewCheckBox(GroupBox7, "CheckBox8", QStringLiteral("Отображать потенциалы"), false, {10, 20, 198, 21});
+  //: Group box caption: the one written without blanks at its ends.
+  GroupBox7 = NewGroupBox(this, "GroupBox7", tr("Поле"), {10, 128, 218, 50});
+  //: Check box: draws the potential as a red and blue colour map.
+  CheckBox8 = NewCheckBox(GroupBox7, "CheckBox8", tr("Отображать потенциалы"), false, {10, 20, 198, 21});
 
-  GroupBox3 = NewGroupBox(this, "GroupBox3", QStringLiteral(" Дистанция: 50 "), {10, 187, 218, 80});
+  GroupBox3 = NewGroupBox(this, "GroupBox3", DistanceCaption(50), {10, 187, 218, 80});
   TrackBar1 = new QSlider(Qt::Horizontal, GroupBox3);
   TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
   TrackBar1->setRange(0, 100);
@@ -106,21 +115,32 @@ TfrmOptions::TfrmOptions(quelmar::ElectronsList& simulation, bool& running, QWin
   TrackBar1->setValue(50);
   TrackBar1->setGeometry(10, 30, 198, 40);
 
-  GroupBox4 = NewGroupBox(this, "GroupBox4", QStringLiteral(" Вычисления "), {10, 276, 218, 158});
-  Button1 = NewButton(GroupBox4, "Button1", QStringLiteral("Пуск!"), {10, 30, 198, 30});
-  Button2 = NewButton(GroupBox4, "Button2", QStringLiteral("Пауза"), {10, 69, 198, 31});
-  Button3 = NewButton(GroupBox4, "Button3", QStringLiteral("Стоп"), {10, 108, 198, 31});
+  //: Group box caption, with a blank at each end; the box holds the start,
+  //: pause and stop buttons of the simulation.
+  GroupBox4 = NewGroupBox(this, "GroupBox4", tr(" Вычисления "), {10, 276, 218, 158});
+  //: Button: solves the field for the voltages and runs the simulation.
+  Button1 = NewButton(GroupBox4, "Button1", tr("Пуск!"), {10, 30, 198, 30});
+  //: Button: halts the electrons where they are.
+  Button2 = NewButton(GroupBox4, "Button2", tr("Пауза"), {10, 69, 198, 31});
+  //: Button: halts the simulation and removes every electron.
+  Button3 = NewButton(GroupBox4, "Button3", tr("Стоп"), {10, 108, 198, 31});
 
-  GroupBox5 = NewGroupBox(this, "GroupBox5", QStringLiteral(" Напряжение "), {10, 443, 218, 90});
-  LabeledEdit1 = NewLabeledEdit(GroupBox5, "LabeledEdit1", QStringLiteral("На катоде"), QStringLiteral("-1"),
-                                {10, 49, 90, 24}, 70);
-  LabeledEdit2 = NewLabeledEdit(GroupBox5, "LabeledEdit2", QStringLiteral("На аноде"), QStringLiteral("20"),
-                                {118, 49, 90, 24}, 62);
+  //: Group box caption, with a blank at each end: the electrode voltages.
+  GroupBox5 = NewGroupBox(this, "GroupBox5", tr(" Напряжение "), {10, 443, 218, 90});
+  //: Label above the cathode's voltage field (the voltage "at the cathode").
+  LabeledEdit1 =
+      NewLabeledEdit(GroupBox5, "LabeledEdit1", tr("На катоде"), QStringLiteral("-1"), {10, 49, 90, 24}, 70);
+  //: Label above the anode's voltage field (the voltage "at the anode").
+  LabeledEdit2 =
+      NewLabeledEdit(GroupBox5, "LabeledEdit2", tr("На аноде"), QStringLiteral("20"), {118, 49, 90, 24}, 62);
 
-  GroupBox6 = NewGroupBox(this, "GroupBox6", QStringLiteral(" Вращение "), {10, 542, 218, 70});
-  CheckBox7 = NewCheckBox(GroupBox6, "CheckBox7", QStringLiteral("Вращать"), false, {10, 30, 159, 20});
+  //: Group box caption, with a blank at each end: the view's own rotation.
+  GroupBox6 = NewGroupBox(this, "GroupBox6", tr(" Вращение "), {10, 542, 218, 70});
+  //: Check box: turns the view about the vertical axis on its own.
+  CheckBox7 = NewCheckBox(GroupBox6, "CheckBox7", tr("Вращать"), false, {10, 30, 159, 20});
 
-  Button4 = NewButton(this, "Button4", QStringLiteral("О программе"), {10, 620, 109, 31});
+  //: Button: opens the about window.
+  Button4 = NewButton(this, "Button4", tr("О программе"), {10, 620, 109, 31});
 
   // Tab order: the group boxes from top to bottom except that the field box
   // comes last, after the about button; inside a box, its controls in order.
@@ -129,7 +149,10 @@ TfrmOptions::TfrmOptions(quelmar::ElectronsList& simulation, bool& running, QWin
                                LabeledEdit1.Edit, LabeledEdit2.Edit, CheckBox7, Button4,   CheckBox8};
   for (std::size_t k = 1; k < std::size(tabOrder); ++k) setTabOrder(tabOrder[k - 1], tabOrder[k]);
 
-  quelmar::ScaleToScreen(*this, PanelDesign);
+  const quelmar::ScaleRatio ratio = quelmar::ScaleToScreen(*this, PanelDesign);
+  // On a screen too short for the layout the controls above the about
+  // button scroll; the button keeps 8 pixels above the bottom edge.
+  Scroll = new quelmar::PanelScroll(*this, *Button4, quelmar::MulDiv(8, ratio.M, ratio.D), 8);
 
   connect(TrackBar1, &QSlider::valueChanged, this, &TfrmOptions::TrackBar1Change);
   connect(Button1, &QPushButton::clicked, this, quelmar::Guarded(errorBoxOwner, [this] { Button1Click(); }));
@@ -160,16 +183,25 @@ quelmar::ViewControls TfrmOptions::CurrentViewControls() const {
   return v;
 }
 
-void TfrmOptions::TrackBar1Change() {
-  GroupBox3->setTitle(QStringLiteral(" Дистанция: ") + QString::number(TrackBar1->value()) + u' ');
+QString TfrmOptions::DistanceCaption(int distance) {
+  //: Group box caption around the distance slider; %1 is the slider's
+  //: position, 0 to 100. Keep the blank at each end, as on the other boxes.
+  return tr(" Дистанция: %1 ").arg(distance);
 }
+
+void TfrmOptions::TrackBar1Change() { GroupBox3->setTitle(DistanceCaption(TrackBar1->value())); }
 
 namespace {
 double ParseVoltage(const QLineEdit& edit) {
   const std::string text = edit.text().toStdString();
   const std::string separator = QString(quelmar::DecimalSeparator()).toStdString();
   const std::optional<double> value = quelmar::ParseFloatText(text, separator);
-  if (!value) throw quelmar::ConvertError(quelmar::InvalidFloatMessage(text));
+  if (!value) {
+    //: Error box text for a voltage field that does not hold a number; %1 is
+    //: the field's text. The box adds a full stop at the end.
+    const QString message = TfrmOptions::tr("'%1' is not a valid floating point value").arg(edit.text());
+    throw quelmar::ConvertError(message.toStdString());
+  }
   return *value;
 }
 }  // namespace

@@ -6,6 +6,7 @@
 
 namespace quelmar {
 class ElectronsList;
+class PanelScroll;
 struct ViewControls;
 }  // namespace quelmar
 
@@ -38,6 +39,8 @@ class TfrmOptions : public QWidget {
   QSlider* TrackBar1;  // horizontal, 0 to 100
   QPushButton *Button1, *Button2, *Button3, *Button4;
   TLabeledEdit LabeledEdit1, LabeledEdit2;
+  // Scrolls the controls when the panel is shorter than their layout.
+  quelmar::PanelScroll* Scroll = nullptr;
 
   quelmar::ElectronsList& Simulation;
   bool& Running;
@@ -48,6 +51,9 @@ class TfrmOptions : public QWidget {
 
   // The view controls' states as every frame reads them.
   quelmar::ViewControls CurrentViewControls() const;
+
+  // The distance box's caption for a slider position.
+  static QString DistanceCaption(int distance);
 
   // Handlers.
   void TrackBar1Change();

@@ -25,20 +25,28 @@ TfrmAbout::TfrmAbout(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmAbout"));
-  setWindowTitle(QStringLiteral("О программе"));
+  //: Title of the about window.
+  setWindowTitle(tr("О программе"));
 
-  Label2 = NewLabel(this, "Label2", QStringLiteral("Версия: " QUELMAR_VERSION_SHORT), 8, 16);
-  Label1 = NewLabel(this, "Label1", QStringLiteral("Разработчик: Dorvaine"), 8, 32);
-  Label3 = NewLabel(this, "Label3", QStringLiteral("Дата создания: Сентябрь 2004"), 8, 48);
-  Label4 = NewLabel(this, "Label4", QStringLiteral("e-mail: dorvaine@example.org"), 8, 64);
-  Label5 = NewLabel(this, "Label5", QStringLiteral("web: www.example.org/quelmar"), 8, 80);
+  //: %1 is the version number, as 1.0.
+  Label2 = NewLabel(this, "Label2", tr("Версия: %1").arg(QStringLiteral(QUELMAR_VERSION_SHORT)), 8, 16);
+  //: The labels of the about window stand left of its picture and must
+  //: end before it.
+  Label1 = NewLabel(this, "Label1", tr("Разработчик: Dorvaine"), 8, 32);
+  //: When the program was written.
+  Label3 = NewLabel(this, "Label3", tr("Дата создания: Сентябрь 2004"), 8, 48);
+  //: %1 is the developer's e-mail address.
+  Label4 = NewLabel(this, "Label4", tr("e-mail: %1").arg(QStringLiteral("dorvaine@example.org")), 8, 64);
+  //: %1 is the developer's web address.
+  Label5 = NewLabel(this, "Label5", tr("web: %1").arg(QStringLiteral("www.example.org/quelmar")), 8, 80);
 
   Image2 = new QLabel(this);
   Image2->setObjectName(QStringLiteral("Image2"));
   Image2->setPixmap(QPixmap(QStringLiteral(":/about.png")));
   Image2->setGeometry(176, 8, 70, 91);
 
-  Button1 = new QPushButton(QStringLiteral("OK"), this);
+  //: Button: closes the about window.
+  Button1 = new QPushButton(tr("OK"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setAutoDefault(false);
   Button1->setGeometry(67, 128, 121, 25);

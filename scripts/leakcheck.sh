@@ -27,7 +27,10 @@ if [ -z "$binary" ]; then
   "$cmake" --build "$build" --target leak_run_test
   binary="$build/tests/leaks/leak_run_test"
 fi
-if ! ldd "$binary" | grep -q libasan; then
+# ldd's list read whole first: grep -q leaving early would end ldd with
+# SIGPIPE, which pipefail takes for a failure.
+libraries=$(ldd "$binary")
+if ! grep -q libasan <<<"$libraries"; then
   echo "leakcheck: $binary is not built with AddressSanitizer" >&2
   exit 1
 fi

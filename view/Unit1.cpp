@@ -33,7 +33,9 @@ TForm1::TForm1() {
   // The container first; the camera and the drags start as the members say.
   Simulation = std::make_unique<quelmar::ElectronsList>();
 
-  setTitle(QStringLiteral("Моделирование движения Quelmar - Designed by Dorvaine"));
+  //: Title of the main window, the 3-D view. "Designed by Dorvaine" is
+  //: English in the Russian text as well.
+  setTitle(tr("Моделирование движения Quelmar - Designed by Dorvaine"));
   setFlag(Qt::WindowStaysOnTopHint);
   setCursor(Qt::SizeAllCursor);
   // The designed bounds, frame included; the window has no frame until it
@@ -51,8 +53,7 @@ TForm1::TForm1() {
   if (!GLAvailable) {
     // Told once the loop runs, over the arranged windows; the panel and the
     // simulation go on without a picture.
-    QTimer::singleShot(0, this,
-                       [this] { quelmar::ShowErrorBox(QString::fromUtf8(quelmar::NoOpenGLMessage), this); });
+    QTimer::singleShot(0, this, [this] { quelmar::ShowErrorBox(tr(quelmar::NoOpenGLMessage), this); });
   }
 
   if (GLAvailable) quelmar::SetFixedState(Emission);
@@ -226,8 +227,11 @@ void TForm1::FormMouseMove(int x, int y) {
 
 void TForm1::FormKeyDown(int key) {
   if (key != Qt::Key_F1) return;
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("О программе"),
-                  QStringLiteral("Разработчик: Dorvaine\nДата создания: Сентябрь 2004"), QMessageBox::Ok);
+  //: Caption of the box that F1 shows.
+  const QString caption = tr("О программе");
+  //: The box that F1 shows: who wrote the program and when, on two lines.
+  const QString text = tr("Разработчик: Dorvaine\nДата создания: Сентябрь 2004");
+  QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok);
   box.setWindowModality(Qt::WindowModal);
   quelmar::ExecOwnedBox(box, this);
 }

@@ -57,4 +57,108 @@ void XProbe::Destroy(unsigned long window) {
   XSync(display_, False);
 }
 
+namespace {
+// Up to count CARDINAL, ATOM or WINDOW values of a property.
+std::vector<unsigned long> Values(Display* d, Window w, const char* name, Atom type, long count) {
+  Atom actual = 0;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> out;
+  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, count, False, type, &actual, &format, &n,
+                         &after, &data) == Success &&
+      data && format == 32)
+    out.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + n);
+  if (data) XFree(data);
+  return out;
+}
+
+void SendToRoot(Display* d, Window client, const char* type, long a0, long a1) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = client;
+  e.xclient.message_type = XInternAtom(d, type, False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = a0;
+  e.xclient.data.l[1] = a1;
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XSync(d, False);
+}
+}  // namespace
+
+XBounds XProbe::VisibleFrame(unsigned long client) {
+  const auto extents = Values(display_, client, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+  if (extents.size() != 4) return OuterFrame(client);
+  XWindowAttributes a{};
+  XGetWindowAttributes(display_, client, &a);
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, client, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  // left, right, top, bottom
+  return {x - int(extents[0]), y - int(extents[2]), a.width + int(extents[0] + extents[1]),
+          a.height + int(extents[2] + extents[3])};
+}
+
+bool XProbe::Maximised(unsigned long client) {
+  const auto states = Values(display_, client, "_NET_WM_STATE", XA_ATOM, 32);
+  int found = 0;
+  for (unsigned long s : states)
+    if (s == XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False) ||
+        s == XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False))
+      ++found;
+  return found == 2;
+}
+
+void XProbe::CloseByManager(unsigned long client) {
+  SendToRoot(display_, client, "_NET_CLOSE_WINDOW", CurrentTime, 2);
+}
+
+void XProbe::Activate(unsigned long client) {
+  SendToRoot(display_, client, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
+}
+
+XBounds XProbe::PublishedWorkArea() {
+  const Window root = DefaultRootWindow(display_);
+  const auto desktop = Values(display_, root, "_NET_CURRENT_DESKTOP", XA_CARDINAL, 1);
+  const unsigned long index = desktop.empty() ? 0 : desktop[0];
+  const auto area = Values(display_, root, "_NET_WORKAREA", XA_CARDINAL, 4 * (long(index) + 1));
+  if (area.size() < 4 * (index + 1)) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(display_, root, &a);
+    return {0, 0, a.width, a.height};
+  }
+  const unsigned long* v = &area[4 * index];
+  return {int(v[0]), int(v[1]), int(v[2]), int(v[3])};
+}
+
+std::vector<XBounds> XProbe::Docks() {
+  std::vector<XBounds> docks;
+  const Window root = DefaultRootWindow(display_);
+  Window r = 0, p = 0, *top = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(display_, root, &r, &p, &top, &n)) return docks;
+  for (unsigned k = 0; k < n; ++k) {
+    std::vector<Window> candidates{top[k]};
+    Window* inner = nullptr;
+    unsigned m = 0;
+    if (XQueryTree(display_, top[k], &r, &p, &inner, &m)) {
+      candidates.insert(candidates.end(), inner, inner + m);
+      if (inner) XFree(inner);
+    }
+    for (Window w : candidates) {
+      XWindowAttributes a{};
+      if (!XGetWindowAttributes(display_, w, &a) || a.map_state != IsViewable) continue;
+      if (Values(display_, w, "_NET_WM_STRUT_PARTIAL", XA_CARDINAL, 12).empty() &&
+          Values(display_, w, "_NET_WM_STRUT", XA_CARDINAL, 4).empty())
+        continue;
+      int x = 0, y = 0;
+      Window child = 0;
+      XTranslateCoordinates(display_, w, root, 0, 0, &x, &y, &child);
+      docks.push_back({x, y, a.width, a.height});
+    }
+  }
+  if (top) XFree(top);
+  return docks;
+}
+
 }  // namespace desktoptest

@@ -255,7 +255,9 @@ TEST(FieldSolver, SolvesInStretchesGiveTheReferenceGrid) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::to_string(c.threads) + " threads, " + std::to_string(c.alone) + " alone, shared to " +
                    std::to_string(c.sharedLast) + ", patience " + std::to_string(c.patience.count()) + " ns");
-      solver.SolveInStretchesForTesting(*grid, cathode, anode, c.threads, c.alone, c.sharedLast, c.patience);
+      const Pace pace{SolveClock::duration::zero(), c.patience};
+      solver.SetCourse(Course{c.threads, c.alone, c.sharedLast, pace});
+      solver.Solve(*grid, cathode, anode);
       EXPECT_TRUE(SameGrid(*grid, *want)) << FirstDifference(*grid, *want);
       EXPECT_EQ(solver.LastThreads(), c.threads);
       if (c.patience == std::chrono::nanoseconds::zero()) {

@@ -257,7 +257,10 @@ TEST(SoftExtended, QuarterSumMatchesItsOperators) {
     return near * (1 + std::ldexp(static_cast<double>(static_cast<std::int64_t>(bits)), scale));
   };
   for (int n = 0; n < Cases; ++n) {
-    const double a = anyDouble(std::ldexp(1.0, static_cast<int>(operands.Next() % 200) - 100));
+    // About 1, near double's least normal, or near its largest.
+    const int place = static_cast<int>(operands.Next() % 200);
+    const int exponent = place < 100 ? place - 50 : place < 150 ? place - 100 - 1074 : place - 150 + 974;
+    const double a = anyDouble(std::ldexp(1.0, exponent));
     const double b = anyDouble(a), c = anyDouble(a), d = anyDouble(b);
     const double fused = SoftQuarterSum(a, b, c, d);
     const double general = static_cast<double>((SoftExtended(a) + b + c + d) / 4);
@@ -270,5 +273,5 @@ TEST(SoftExtended, QuarterSumMatchesItsOperators) {
         << a << ' ' << b << ' ' << c << ' ' << d;
 #endif
   }
-  ExpectDigest(digest, 15192452185109138428u);
+  ExpectDigest(digest, 15985422031099342219u);
 }

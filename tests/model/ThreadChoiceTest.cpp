@@ -20,15 +20,15 @@ constexpr ThreadChoice::Clock::time_point At(int ms) {
 TEST(ThreadChoice, TimesOneThreadFirstAndKeepsItsBestTime) {
   ThreadChoice choice;
   EXPECT_EQ(choice.Next(1).threads, 1u);
-  EXPECT_EQ(choice.Next(1).timedAlone, 0);  // alone throughout: nothing to time apart
+  EXPECT_EQ(choice.Next(1).alone, 0);  // alone throughout: nothing to time apart
   for (int solve = 0; solve < 3; ++solve) {
-    const ThreadChoice::Course course = choice.Next(4);
+    const quelmar::Course course = choice.Next(4);
     EXPECT_EQ(course.threads, 4u);
-    EXPECT_GT(course.timedAlone, 0);
-    choice.Timed(course.timedAlone, milliseconds(solve == 1 ? 1 : 3) * course.timedAlone);
+    EXPECT_GT(course.alone, 0);
+    choice.Timed(course.alone, milliseconds(solve == 1 ? 1 : 3) * course.alone);
     choice.Finished(course.threads, false, At(solve));
   }
-  EXPECT_EQ(choice.Next(4).timedAlone, 0);
+  EXPECT_EQ(choice.Next(4).alone, 0);
   EXPECT_EQ(choice.SweepTime(), milliseconds(1));
   choice.Timed(990, milliseconds(495));  // a stretch alone after a fall-back
   EXPECT_EQ(choice.SweepTime(), std::chrono::microseconds(500));

@@ -102,6 +102,7 @@ if [ -e "$usr/bin/quelmar" ]; then
   for dep in libqt6widgets6 qt6-qpa-plugins; do
     [[ "$depends" == *"$dep"* ]] || fail "Depends lacks $dep"
   done
+  [[ "$(field Recommends)" == *qt6-translations-l10n* ]] || fail "Recommends lacks qt6-translations-l10n"
   # A program still running after a few seconds has started; timeout then
   # ends it with status 124. xvfb-run -a can lose the race for a display to
   # a test starting beside it; only then is it tried again.

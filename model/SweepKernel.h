@@ -1,0 +1,35 @@
+#pragma once
+// The arithmetic of a sweep: the update of one grid point, and the points
+// of one anti-diagonal of a block of columns, whose updates are independent
+// and so overlap in the processor.
+#include <algorithm>
+
+#include "model/Extended.h"
+#include "model/PotentialGrid.h"
+
+namespace quelmar {
+
+inline constexpr int GridStride = PotentialGrid::Rows;  // one column of a grid in memory
+
+// The reference update of one point: the four neighbours summed in the
+// reference's order with a 64-bit significand, rounded to double when stored.
+inline void Update(double* p) { *p = QuarterSum(p[-GridStride], p[GridStride], p[-1], p[1]); }
+
+// The points (c, j) of the columns first to last with (c - first) + (j - 1)
+// == x and 1 <= j <= rows, in a grid laid out as PotentialGrid::Cells. They
+// depend only on diagonals x - 1 and x + 1.
+inline void SweepDiagonal(double* cells, int first, int last, int rows, int x) {
+  const int c0 = std::max(first, first + x - rows + 1);
+  const int c1 = std::min(last, first + x);
+  // Walked from both ends inwards: the processor's stride prefetcher then
+  // runs on into points of this block rather than past its edges.
+  double* p = cells + c0 * GridStride + (x - (c0 - first) + 1);
+  double* q = cells + c1 * GridStride + (x - (c1 - first) + 1);
+  for (; p < q; p += GridStride - 1, q -= GridStride - 1) {
+    Update(p);
+    Update(q);
+  }
+  if (p == q) Update(p);
+}
+
+}  // namespace quelmar
