@@ -70,17 +70,19 @@ inline bool ExactQuarterSum(const std::uint64_t (&bits)[4], double& result) {
   if (top == 0x7ff || top == 0) return false;  // an infinity or NaN; only zeros and subnormals
   const int low = top - 8;
   bool outside = false;
-  std::int64_t sum = 0;
+  std::uint64_t total = 0;  // two's complement; it wraps only for a sum given up below
   for (int k = 0; k < 4; ++k) {
     const std::uint64_t v = bits[k];
     const bool zero = (v << 1) == 0;
     // A subnormal, or a term too small for the 63 bits.
-    outside |= !zero && (field[k] < low || field[k] == 0);
-    const std::uint64_t m = zero ? 0 : ((v & fraction) | unit) << ((field[k] - low) & 63);
+    const bool out = !zero && (field[k] < low || field[k] == 0);
+    outside |= out;
+    const std::uint64_t m = zero || out ? 0 : ((v & fraction) | unit) << (field[k] - low);
     const std::uint64_t negative = 0 - (v >> 63);
-    sum += static_cast<std::int64_t>((m ^ negative) - negative);
+    total += (m ^ negative) - negative;
   }
   if (outside) return false;
+  const std::int64_t sum = static_cast<std::int64_t>(total);
   if (sum == 0) {
     result = 0.0;  // a cancelled sum is +0 in round-to-nearest
     return true;
