@@ -1,14 +1,10 @@
 #include "model/WorkerPool.h"
 
-#if defined(__unix__)
-#include <pthread.h>
-#include <signal.h>
-#endif
-
 #include <algorithm>
 #include <system_error>
 
 #include "model/ThreadWait.h"
+#include "model/WorkerSignals.h"
 
 namespace quelmar {
 
@@ -27,18 +23,6 @@ unsigned short ReadFpuControl() {
 void WriteFpuControl([[maybe_unused]] unsigned short cw) {
 #if defined(__x86_64__) || defined(__i386__)
   asm volatile("fldcw %0" : : "m"(cw));
-#endif
-}
-
-// A signal that asks the program to stop goes to its own threads, whose
-// waits it must interrupt, never to a worker.
-void BlockStopSignals() {
-#if defined(__unix__)
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGINT);
-  sigaddset(&stop, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 #endif
 }
 
@@ -82,7 +66,7 @@ void WorkerPool::Wake(int part) {
 }
 
 void WorkerPool::Work(int part) {
-  BlockStopSignals();
+  BlockStopSignalsInThisThread();
   for (std::uint32_t seen = 0;;) {
     SleepWhile(slot_[part].calls, seen);
     seen = slot_[part].calls.load(std::memory_order_acquire);

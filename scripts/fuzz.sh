@@ -3,7 +3,7 @@
 # SECONDS (default 20): scripts/fuzz.sh 600 for a longer run. Fails on any
 # crash, sanitizer report, hang or broken property; the input that did it is
 # left in the build folder's artifacts/ and can be replayed with
-#   build-fuzz/fuzz_TARGET build-fuzz/artifacts/crash-...
+#   build-fuzz/fuzz/fuzz_TARGET build-fuzz/artifacts/crash-...
 # Environment: QUELMAR_FUZZ_BUILD (build folder, default build-fuzz),
 # QUELMAR_FUZZ_TARGETS (default: every target, float_text trace_script ...).
 set -euo pipefail
@@ -35,7 +35,7 @@ for target in $targets; do
   # The progress lines of new coverage and the recommended dictionary are left
   # out of the log.
   set +e
-  "$build/fuzz_$target" "$work" "${seeds[@]}" \
+  "$build/fuzz/fuzz_$target" "$work" "${seeds[@]}" \
     -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len="${max_len[$target]:-4096}" \
     -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1 2>&1 |
     grep -v -E '^(#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)|###### .*dictionary|".*" # Uses: [0-9]+$)'

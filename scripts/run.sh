@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELMAR_GUI=ON -DQUELMAR_SANITIZE=OFF
-cmake --build build --target quelmar
+cmake --preset default
+cmake --build --preset default --target quelmar
 exec build/app/quelmar "$@"
