@@ -15,6 +15,7 @@ packages=(
   lintian
   groff-base mandoc
   gnuplot-nox
+  g++-aarch64-linux-gnu g++-riscv64-linux-gnu g++-arm-linux-gnueabihf qemu-user googletest
   python3
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n locales
 )

@@ -11,8 +11,10 @@ namespace quelmar::trace {
 // The signal that asked for the stop, 0 while none has.
 extern std::atomic<int> StopSignal;
 
-// Set by the output's writer: true while it holds no unwritten text.
-extern std::atomic<bool> NothingPending;
+// Set by the output's writer: non-zero while it holds no unwritten text. An
+// int, because atomic<bool> is not lock-free on every CPU (riscv64 with GCC
+// 12), and the handler reads it.
+extern std::atomic<int> NothingPending;
 
 // Installs the handler for SIGINT and SIGTERM (unless the tool was started
 // with them ignored) and ignores SIGPIPE and SIGXFSZ, so that a broken pipe
