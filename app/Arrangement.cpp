@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QScreen>
 #include <algorithm>
+#include <memory>
 
 #include "app/NoAutoMaximise.h"
 #include "app/WindowPlacement.h"
@@ -28,12 +29,21 @@ QRect WorkArea() {
 void ArrangeWindows(TForm1& view, TfrmOptions& panel, TfrmAbout& about) {
   const QRect area = WorkArea();
   about.hide();
-  PlaceOuterFrame(panel, Fixed(QRect(area.x(), area.y(), PanelWidth, area.height())));
+  // A frame wider than the strip leaves for it (weston counts its shadows)
+  // would cut the controls off: the panel then keeps the width they need,
+  // and the view starts right of it.
+  auto panelWidth = std::make_shared<int>(PanelWidth);
+  PlaceOuterFrame(panel, [area, panelWidth, &panel](const QMargins& frame) {
+    const int content = panel.ContentWidth(area.height() - frame.top() - frame.bottom());
+    *panelWidth = std::max(PanelWidth, content + frame.left() + frame.right());
+    return QRect(area.x(), area.y(), *panelWidth, area.height());
+  });
   panel.show();
   if (!(view.windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
     MapWithoutAutoMaximise(view);
-    PlaceOuterFrame(view,
-                    Fixed(QRect(area.x() + PanelWidth, area.y(), area.width() - PanelWidth, area.height())));
+    PlaceOuterFrame(view, [area, panelWidth](const QMargins&) {
+      return QRect(area.x() + *panelWidth, area.y(), area.width() - *panelWidth, area.height());
+    });
   }
   view.raise();
   view.requestActivate();

@@ -49,7 +49,7 @@ class FramePlacer : public QObject {
   void Place(OuterBounds bounds, const QMargins& frame) {
     bounds_ = std::move(bounds);
     Apply(frame);
-    corrections_ = settleRounds_ = 0;
+    corrections_ = settleRounds_ = unframedChecks_ = 0;
     // Already on screen, no exposure comes: only the checks after a while.
     armed_ = !window_.isExposed();
     if (!armed_) settle_.start();
@@ -80,6 +80,7 @@ class FramePlacer : public QObject {
   static constexpr int MaxCorrections = 4;
   static constexpr int SettleMs = 150;
   static constexpr int MaxSettleRounds = 2;
+  static constexpr int MaxUnframedChecks = 10;
 
   // The margins the window manager publishes, else Qt's; Qt's can be
   // worked out from a frame caught halfway through a change, and serve
@@ -93,10 +94,13 @@ class FramePlacer : public QObject {
   }
 
   void Settle() {
-    if (!window_.isExposed()) return;
     const QMargins actual = Margins();
-    // Nothing framed the window: no window manager runs, none to correct.
-    if (!Usable(actual) || actual.isNull()) return;
+    // Not on screen again yet, or not framed: no window manager runs, or it
+    // is slow; a while longer tells.
+    if (!window_.isExposed() || !Usable(actual) || actual.isNull()) {
+      if (++unframedChecks_ < MaxUnframedChecks) settle_.start();
+      return;
+    }
     const QPoint client = ServerPosition(window_).value_or(window_.position());
     const QRect got = QRect(client, window_.size()).marginsAdded(actual);
     if (actual == used_ && got == outer_) return;
@@ -130,6 +134,7 @@ class FramePlacer : public QObject {
   bool shownBefore_ = false;
   int corrections_ = 0;
   int settleRounds_ = 0;
+  int unframedChecks_ = 0;
   QTimer settle_;
   QRect outer_;  // the outer bounds last applied
 };

@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   quelmar::bench::RegisterSolverBenchmarks();
+  quelmar::bench::RegisterSoftSolveBenchmarks();
   quelmar::bench::RegisterSimulationBenchmarks();
   quelmar::bench::RegisterContentionBenchmarks();
   quelmar::bench::RatioReporter reporter;

@@ -13,6 +13,7 @@ void CompareWith(const std::string& name, const std::string& baseline);
 void CompareWithBudget(const std::string& name, double seconds, const std::string& budget);
 
 void RegisterSolverBenchmarks();
+void RegisterSoftSolveBenchmarks();
 void RegisterSimulationBenchmarks();
 void RegisterContentionBenchmarks();
 

@@ -9,9 +9,11 @@
 namespace quelmar {
 
 namespace {
-constexpr Ext SampleStep = 0.001L;  // the pull: the potential difference to the next point over this
+// 0.001, the pull: the potential difference to the next point over this
+constexpr Ext SampleStep = X87Constant(0x3ff5, 0x83126e978d4fdf3b);
 constexpr Ext TimeStep = TElectron::TimeStep;
-constexpr Ext MapZ = -2.1L;  // the potential map's plane, just behind the boxes' back faces
+// -2.1, the potential map's plane, just behind the boxes' back faces
+constexpr Ext MapZ = X87Constant(0xc000, 0x8666666666666666);
 }  // namespace
 
 ElectronsList::~ElectronsList() { Clear(); }
@@ -28,7 +30,7 @@ void ElectronsList::DrawPotentials(Canvas& canvas) const {
     if (phi > 0)
       canvas.Color(static_cast<float>(shade), 0, 0);
     else
-      canvas.Color(0, 0, static_cast<float>(std::fabs(shade)));
+      canvas.Color(0, 0, static_cast<float>(Abs(shade)));
     canvas.Vertex(static_cast<float>(a / Ext{GridPerUnit}), static_cast<float>(b / Ext{GridPerUnit}),
                   static_cast<float>(MapZ));
   };

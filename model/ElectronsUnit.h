@@ -11,7 +11,7 @@ class Canvas;
 class TElectron {
  public:
   // One step per frame, for the velocity and the position alike.
-  static constexpr Ext TimeStep = 0.05L;
+  static constexpr Ext TimeStep = X87Constant(0x3ffa, 0xcccccccccccccccd);  // 0.05
 
   // Starts at (x, y, z) with a random velocity: each component one of
   // 0.2, 0.4, ..., 1.0, drawn in the order VX, VY, VZ.

@@ -1,16 +1,17 @@
 #pragma once
-// The fast field solver. It must leave exactly the grid of
-// SolveFieldReference, bit for bit, on any number of threads: it makes the
-// same updates in an order that gives every point the same values to read
-// (a sweep's anti-diagonals, in strips of columns shared among threads;
-// see StripPipeline). It should be faster than that loop, and sharing the
-// work should never cost much against one thread.
+// The fast field solver. What it must do: leave exactly the grid of
+// SolveFieldReference, bit for bit, on any number of threads (the order of
+// its updates gives every point the same values to read: StripPipeline);
+// be faster than that loop; and, choosing its own thread count, come within
+// the noise of one thread when other work holds the processors.
 //
-// What the figures show (bench/run.sh, a 15-processor machine shared with
-// other work): one thread about 7 times as fast as the loop, all processors
-// about 25 times. Under contention, an automatic solve keeps within the
-// noise of one thread rather than never being slower: each probe of more
-// threads costs a few sweeps before it falls back (ThreadChoice).
+// What the figures show (bench/run.sh on a 15-processor machine shared with
+// other work; docs/performance.md): one thread 6-8 times as fast as the
+// loop; all 15 about 25 times on a quiet machine, but far slower than one
+// when the machine is loaded. Under contention (--contention 4) the
+// automatic count came out between 1.06x slower and 1.07x faster than one
+// thread: not never slower, since each probe of more threads costs some
+// sweeps before it falls back (ThreadChoice).
 //
 // The worker threads belong to the solver (a WorkerPool): created on the
 // first solve that needs them, asleep between solves, joined on destruction.
@@ -40,7 +41,6 @@ class FieldSolver {
 
   // Takes effect at the next solve.
   void SetThreads(unsigned threads);
-  unsigned Threads() const { return threads_; }
   // Every later solve takes this course instead of its own (tests end its
   // stretches where they want); nullopt undoes it.
   void SetCourse(std::optional<Course> course) { course_ = course; }

@@ -37,12 +37,12 @@ void SolveFieldReference(PotentialGrid& g, double cathode, double anode) {
     // points after it.
     for (int i = PotentialGrid::IMin + 1; i < PotentialGrid::IMax; ++i)
       for (int j = PotentialGrid::JMin + 1; j < PotentialGrid::JMax; ++j)
-        g(i, j) = static_cast<double>((Ext{g(i - 1, j)} + g(i + 1, j) + g(i, j - 1) + g(i, j + 1)) / 4);
+        g(i, j) = QuarterSum(g(i - 1, j), g(i + 1, j), g(i, j - 1), g(i, j + 1));
   }
 }
 
 double ColourScale(double cathode, double anode) {
-  const Ext c = std::fabs(Ext{cathode}), a = std::fabs(Ext{anode});
+  const Ext c = Abs(Ext{cathode}), a = Abs(Ext{anode});
   return static_cast<double>(c > a ? 255 / c : 255 / a);
 }
 

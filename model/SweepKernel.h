@@ -13,9 +13,7 @@ inline constexpr int GridStride = PotentialGrid::Rows;  // one column of a grid 
 
 // The reference update of one point: the four neighbours summed in the
 // reference's order with a 64-bit significand, rounded to double when stored.
-inline void Update(double* p) {
-  *p = static_cast<double>((Ext{p[-GridStride]} + p[GridStride] + p[-1] + p[1]) / 4);
-}
+inline void Update(double* p) { *p = QuarterSum(p[-GridStride], p[GridStride], p[-1], p[1]); }
 
 // The points (c, j) of the columns first to last with (c - first) + (j - 1)
 // == x and 1 <= j <= rows, in a grid laid out as PotentialGrid::Cells. They

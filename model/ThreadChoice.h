@@ -10,7 +10,9 @@
 // - after such a fall-back the next solves share among half as many
 //   threads, down to one, and the count may grow again only after a pause
 //   that doubles with every fall-back; a shared solve that keeps ahead
-//   doubles the count, up to the processors this process may use.
+//   doubles the count, up to the processors this process may use. The
+//   first solve shares among two: on a loaded machine a probe of many
+//   threads costs far more than one of two before it falls back.
 #include <optional>
 
 #include "model/PotentialGrid.h"
@@ -49,7 +51,7 @@ class ThreadChoice {
   void Finished(unsigned threads, bool fellBack, Clock::time_point now);
 
  private:
-  unsigned ceiling_ = ~0u;                           // the most threads the next solve may share among
+  unsigned ceiling_ = 2;                             // the most threads the next solve may share among
   Clock::time_point holdUntil_{};                    // the ceiling grows no sooner
   Clock::duration pause_ = Clock::duration::zero();  // the last hold's length
   Clock::duration sweepTime_ = Clock::duration::zero();

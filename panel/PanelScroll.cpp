@@ -61,15 +61,29 @@ bool PanelScroll::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-void PanelScroll::Layout() {
-  // The controls' extent, unscrolled.
-  int contentBottom = 0;
+int PanelScroll::ContentBottom() const {
+  int bottom = 0;
   for (QWidget* child : panel_.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
     if (child == &pinned_ || child == bar_ || child == cover_ || child->isWindow()) continue;
-    contentBottom = std::max(contentBottom, child->geometry().bottom() + 1 + offset_);
+    bottom = std::max(bottom, child->geometry().bottom() + 1 + offset_);
   }
+  return bottom;
+}
+
+int PanelScroll::RequiredHeight() const { return ContentBottom() + gap_ + pinned_.height() + bottomMargin_; }
+
+int PanelScroll::ContentRight() const {
+  int right = 0;
+  for (QWidget* child : panel_.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (child == &pinned_ || child == bar_ || child == cover_ || child->isWindow()) continue;
+    right = std::max(right, child->geometry().right() + 1);
+  }
+  return right;
+}
+
+void PanelScroll::Layout() {
   const QRect view = Viewport();
-  const int excess = contentBottom - view.height();
+  const int excess = ContentBottom() - view.height();
   if (excess <= 0 || view.height() <= 0) {
     bar_->hide();
     cover_->hide();
@@ -77,8 +91,8 @@ void PanelScroll::Layout() {
     ScrollTo(0);
     return;
   }
-  const int width = std::min(panel_.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar_),
-                             std::max(8, panel_.width() / 12));
+  const int width = std::clamp(panel_.width() - ContentRight(), MinBarWidth,
+                               panel_.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar_));
   bar_->setGeometry(panel_.width() - width, 0, width, view.height());
   bar_->setRange(0, excess);
   bar_->setPageStep(view.height());

@@ -24,12 +24,19 @@ class PanelScroll : public QObject {
   // Scrolls the widget (a control of the panel) wholly into the viewport.
   void EnsureVisible(const QWidget& widget);
   QScrollBar& Bar() const { return *bar_; }
+  // The panel height below which the controls scroll, and the least width
+  // that the scroll bar then takes at the right edge (it takes the style's
+  // width where the controls leave room for it).
+  int RequiredHeight() const;
+  static constexpr int MinBarWidth = 8;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Layout();
+  int ContentBottom() const;  // the controls' extent, unscrolled
+  int ContentRight() const;
   void ScrollTo(int value);
 
   QWidget& panel_;

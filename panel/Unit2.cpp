@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSlider>
+#include <algorithm>
 #include <string>
 
 #include "model/ElectronsListClass.h"
@@ -256,6 +257,13 @@ bool TfrmOptions::eventFilter(QObject* watched, QEvent* event) {
   else if (watched == LabeledEdit2.Edit)
     LabeledEdit2KeyPress(key);
   return key == 0;  // a swallowed character never reaches the edit
+}
+
+int TfrmOptions::ContentWidth(int clientHeight) const {
+  int width = 0;
+  for (const QGroupBox* box : {GroupBox1, GroupBox2, GroupBox3, GroupBox4, GroupBox5, GroupBox6, GroupBox7})
+    width = std::max(width, box->geometry().right() + 1);
+  return clientHeight < Scroll->RequiredHeight() ? width + quelmar::PanelScroll::MinBarWidth : width;
 }
 
 void TfrmOptions::FormResize() {

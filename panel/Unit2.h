@@ -42,6 +42,10 @@ class TfrmOptions : public QWidget {
   // Scrolls the controls when the panel is shorter than their layout.
   quelmar::PanelScroll* Scroll = nullptr;
 
+  // The client width below which the controls would be cut off, for a
+  // client area of the given height (a short one also holds a scroll bar).
+  int ContentWidth(int clientHeight) const;
+
   quelmar::ElectronsList& Simulation;
   bool& Running;
 

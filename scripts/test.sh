@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the whole
 # suite (GUI tests under Xvfb), then the model and tool tests once more with
-# AddressSanitizer and UndefinedBehaviorSanitizer; last, the Windows build
-# under Wine.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then the model and the trace
+# tool on aarch64, riscv64 and armhf (scripts/cross-cpus.sh); last, the
+# Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -14,6 +15,9 @@ for preset in default sanitize; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+
+# The model and the trace tool on other CPUs, against the x86-64 build.
+bash scripts/cross-cpus.sh build
 
 # The Windows build: cross-built with MinGW-w64, tested under Wine, packed
 # (scripts/windows.sh; Qt for MinGW is built once per machine, then cached).

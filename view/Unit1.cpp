@@ -23,8 +23,9 @@
 TForm1* Form1 = nullptr;
 
 double NextAngle(double angle, bool rotate) {
+  constexpr quelmar::Ext turn = quelmar::X87Constant(0x3ffd, 0x999999999999999a);  // 0.3 degree a tick
   // Like the simulation, camera sums are evaluated in Ext and stored as double.
-  if (rotate) angle = static_cast<double>(angle + 0.3L);
+  if (rotate) angle = static_cast<double>(angle + turn);
   return angle >= 360 ? 0 : angle;
 }
 

@@ -115,7 +115,8 @@ class ManagersTest : public QObject {
   }
 
   // Centred by its frame at every opening: the first, after the window
-  // manager's close box, after its own OK, and again while it is open.
+  // manager's close box and after its own OK. (A press while it is open is
+  // the arrangement test's, under openbox.)
   void aboutCentredAtEveryOpening() {
     auto windows = guitest::StartProgram();
     QTest::qWait(200);
@@ -137,10 +138,6 @@ class ManagersTest : public QObject {
       QTest::qWait(400);
       QCOMPARE(AboutFrame(), first);
     }
-    frmOptions->Button4Click();
-    QTRY_COMPARE(AboutFrame(), first);
-    QTest::qWait(400);
-    QCOMPARE(AboutFrame(), first);
   }
 
   // Closed, then the main window minimised and restored by the manager (as

@@ -1,6 +1,7 @@
 // The window system chosen before Qt starts: X11 wherever an X display is
 // at hand, Wayland otherwise, the user's own choice always; and what the
 // program that started this test actually runs on.
+#include <QGroupBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -84,7 +85,10 @@ class PlatformTest : public QObject {
     guitest::WatchNextBox(box);
     auto windows = guitest::StartProgram();
     QVERIFY(frmOptions->isVisible());
-    QTRY_COMPARE(frmOptions->frameGeometry().width(), 200);
+    // The 200-pixel strip, or wider where the compositor's frame (weston's,
+    // shadows counted) would leave the controls too little room.
+    QTRY_VERIFY(frmOptions->frameGeometry().width() >= 200 &&
+                frmOptions->width() >= frmOptions->GroupBox2->geometry().right() + 1);
     frmOptions->Button1->click();
     QVERIFY(Form1->Running);
     QTRY_VERIFY(Form1->Simulation->Count >= 3);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "model/FloatText.h"
+#include "tests/support/TableScale.h"
 
 using namespace quelmar;
 
@@ -143,7 +144,7 @@ TEST(ExactDecimal, RandomTextsMatchTheX87Conversion) {
   const auto uniform = [&](long lo, long hi) { return std::uniform_int_distribution<long>(lo, hi)(random); };
   const long exponentRanges[][2] = {{-20, 20},      {-340, 320},    {-330, -300}, {300, 312},
                                     {-1260, -1140}, {-4990, -4900}, {4900, 4940}, {-4999, 4999}};
-  for (int n = 0; n < 200000; ++n) {
+  for (int n = 0, size = quelmar::testing::TableSize(40000); n < size; ++n) {
     const long length = n % 50 == 0 ? uniform(30, 1600) : uniform(1, 40);
     std::string digits;
     for (long k = 0; k < length; ++k) digits += static_cast<char>('0' + uniform(0, 9));
@@ -164,7 +165,7 @@ TEST(ExactDecimal, RandomTextsMatchTheX87Conversion) {
 // then to the even double) and between 64-bit-significand values.
 TEST(ExactDecimal, HalfWayPointsMatchTheX87Conversion) {
   std::mt19937_64 random(47);
-  for (int n = 0; n < 20000; ++n) {
+  for (int n = 0, size = quelmar::testing::TableSize(6000); n < size; ++n) {
     const int exponent = std::uniform_int_distribution<int>(-1070, 330)(random);
     const bool betweenDoubles = n % 2 == 0;
     long double v = std::ldexp(static_cast<long double>(random() | (1ULL << 63)), exponent - 63);

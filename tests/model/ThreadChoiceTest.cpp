@@ -17,13 +17,13 @@ constexpr ThreadChoice::Clock::time_point At(int ms) {
 
 }  // namespace
 
-TEST(ThreadChoice, TimesOneThreadFirstAndKeepsItsBestTime) {
+TEST(ThreadChoice, StartsWithTwoTimesOneThreadFirstAndKeepsItsBestTime) {
   ThreadChoice choice;
   EXPECT_EQ(choice.Next(1).threads, 1u);
   EXPECT_EQ(choice.Next(1).alone, 0);  // alone throughout: nothing to time apart
   for (int solve = 0; solve < 3; ++solve) {
     const quelmar::Course course = choice.Next(4);
-    EXPECT_EQ(course.threads, 4u);
+    EXPECT_EQ(course.threads, solve == 0 ? 2u : 4u) << "two first, then doubled";
     EXPECT_GT(course.alone, 0);
     choice.Timed(course.alone, milliseconds(solve == 1 ? 1 : 3) * course.alone);
     choice.Finished(course.threads, false, At(solve));

@@ -46,12 +46,22 @@ Options StopOn(const std::atomic<int>& stop) {
   return options;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream s(text);
-  for (std::string line; std::getline(s, line);) lines.push_back(line);
-  return lines;
-}
+// An output's lines. One that is not there reads as "(no line N)", so a
+// short output fails its comparison instead of crashing the test.
+class Lines {
+ public:
+  explicit Lines(const std::string& text) {
+    std::istringstream s(text);
+    for (std::string line; std::getline(s, line);) lines_.push_back(line);
+  }
+  std::size_t size() const { return lines_.size(); }
+  std::string operator[](std::size_t k) const {
+    return k < lines_.size() ? lines_[k] : "(no line " + std::to_string(k) + ")";
+  }
+
+ private:
+  std::vector<std::string> lines_;
+};
 
 }  // namespace
 

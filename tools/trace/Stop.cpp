@@ -3,10 +3,9 @@
 namespace quelmar::trace {
 
 std::atomic<int> StopSignal{0};
-std::atomic<bool> NothingPending{true};
+std::atomic<int> NothingPending{1};
 
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
-              "the signal handler needs lock-free atomics");
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs lock-free atomics");
 
 // The signal is noted before the check, and the writer marks itself empty
 // before it looks at the signal, so one of the two always sees the other.

@@ -13,8 +13,10 @@ namespace quelmar::trace {
 // The signal that asked for the stop, 0 while none has.
 extern std::atomic<int> StopSignal;
 
-// Set by the output's writer: true while it holds no unwritten text.
-extern std::atomic<bool> NothingPending;
+// Set by the output's writer: non-zero while it holds no unwritten text. An
+// int, because atomic<bool> is not lock-free on every CPU (riscv64 with GCC
+// 12), and the handler reads it.
+extern std::atomic<int> NothingPending;
 
 // Notes the stop; true when the process may end at once with 128 + signal.
 // Safe in a signal handler, on any thread.
