@@ -230,7 +230,10 @@ class BadInputTest : public QObject {
     const std::uint64_t first = Form1->FrameCount;
     QElapsedTimer clock;
     clock.start();
-    for (int k = 0; k < 26; ++k) QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, start);
+    // Presses go on for at least 26 and until 14 periods have passed, so that
+    // ticks fall due between them however fast one solve is.
+    for (int k = 0; k < 26 || clock.elapsed() < 700; ++k)
+      QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, start);
     const qint64 elapsed = clock.elapsed();
     const std::uint64_t frames = Form1->FrameCount - first;
 

@@ -23,6 +23,8 @@ SWARM = 1000
 BASELINE_FRAMES = 2000
 # After the last change the swarm has this many frames to fill again.
 TAIL_FRAMES = 4000
+# Solves before the first frame: enough for the pool to reach its size.
+WARM_UP_SOLVES = 6
 
 # Changes made on the way, in turn: (clear first?, cathode, anode). The
 # re-solves with infinite voltages come on a full swarm: under them new
@@ -94,7 +96,11 @@ def main():
         return count, alive
 
     started = time.monotonic()
-    send("solve -1 20")
+    # The solver's pool grows by doubling over its first shared solves; its
+    # threads are made before the baseline, so that only memory that the run
+    # itself keeps counts.
+    for _ in range(WARM_UP_SOLVES):
+        send("solve -1 20")
     frames = 0
     baseline = None
     samples = []
