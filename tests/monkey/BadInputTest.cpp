@@ -227,12 +227,16 @@ class BadInputTest : public QObject {
     // loop runs between them, and frames are drawn when they fall due.
     QWindow* panel = frmOptions->windowHandle();
     const QPoint start = frmOptions->Button1->mapTo(frmOptions, frmOptions->Button1->rect().center());
+    // Counting starts after the first press: on a busy machine a tick can fall
+    // due before the simulation runs, and that one adds no electron.
+    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, start);
     const std::uint64_t first = Form1->FrameCount;
+    const std::uint64_t electrons = static_cast<std::uint64_t>(Sim().Count);
     QElapsedTimer clock;
     clock.start();
-    // Presses go on for at least 26 and until 14 periods have passed, so that
-    // ticks fall due between them however fast one solve is.
-    for (int k = 0; k < 26 || clock.elapsed() < 700; ++k)
+    // Presses go on for at least 25 more and until 14 periods have passed, so
+    // that ticks fall due between them however fast one solve is.
+    for (int k = 0; k < 25 || clock.elapsed() < 700; ++k)
       QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, start);
     const qint64 elapsed = clock.elapsed();
     const std::uint64_t frames = Form1->FrameCount - first;
@@ -246,7 +250,7 @@ class BadInputTest : public QObject {
     QVERIFY2(frames <= static_cast<std::uint64_t>(elapsed / 47 + 1),
              qPrintable(QStringLiteral("%1 frames in %2 ms").arg(frames).arg(elapsed)));
     QVERIFY(frames >= 10);
-    QCOMPARE(static_cast<std::uint64_t>(Sim().Count), frames);
+    QCOMPARE(static_cast<std::uint64_t>(Sim().Count) - electrons, frames);
     const std::uint64_t after = Form1->FrameCount;
     QTRY_VERIFY(Form1->FrameCount >= after + 5);
   }
