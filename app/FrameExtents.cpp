@@ -1,7 +1,6 @@
 #include "app/FrameExtents.h"
 
 #include <QGuiApplication>
-#include <QScreen>
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
@@ -22,31 +21,6 @@ QMargins Logical(const QWindow& window, const std::vector<uint32_t>& v) {
   return QMargins(logical(v[0]), logical(v[2]), logical(v[1]), logical(v[3]));
 }
 }  // namespace
-
-std::optional<QMargins> PublishedFrameExtents(QWindow& window) {
-  xcb_connection_t* c = X11Connection();
-  if (!c || !window.handle()) return std::nullopt;
-  const std::vector<uint32_t> v = PropertyValues(c, static_cast<xcb_window_t>(window.winId()),
-                                                 Atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 4);
-  if (v.size() != 4) return std::nullopt;
-  return Logical(window, v);
-}
-
-std::optional<QPoint> ServerPosition(QWindow& window) {
-  xcb_connection_t* c = X11Connection();
-  if (!c || !window.handle()) return std::nullopt;
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
-      c, xcb_translate_coordinates(c, static_cast<xcb_window_t>(window.winId()), root, 0, 0), nullptr);
-  if (!reply) return std::nullopt;
-  const QPoint device(reply->dst_x, reply->dst_y);
-  std::free(reply);
-  // Logical and device pixels share the screen's origin.
-  const QPoint origin = window.screen() ? window.screen()->geometry().topLeft() : QPoint();
-  const qreal ratio = window.devicePixelRatio();
-  return origin + QPoint(static_cast<int>(std::lround((device.x() - origin.x()) / ratio)),
-                         static_cast<int>(std::lround((device.y() - origin.y()) / ratio)));
-}
 
 std::optional<QMargins> AskFrameExtents(QWindow& window) {
   xcb_connection_t* c = X11Connection();

@@ -9,8 +9,4 @@ namespace quelmar {
 
 std::optional<QMargins> AskFrameExtents(QWindow&) { return std::nullopt; }
 
-std::optional<QMargins> PublishedFrameExtents(QWindow&) { return std::nullopt; }
-
-std::optional<QPoint> ServerPosition(QWindow&) { return std::nullopt; }
-
 }  // namespace quelmar

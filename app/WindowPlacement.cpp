@@ -1,13 +1,19 @@
 #include "app/WindowPlacement.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <cmath>
+#include <optional>
 #include <utility>
 
 #include "app/FrameExtents.h"
+#include "app/ServerFrame.h"
+#include "app/WorkArea.h"
 
 namespace quelmar {
 
@@ -25,67 +31,89 @@ bool Plausible(const QMargins& m, const QSize& client) {
 // them again when the window's real frame margins differ from those used.
 // While a window manager frames a window its margins can pass through
 // several values before the window is on screen (fluxbox gives a fixed
-// window a bottom handle first, then takes it away), so every change up to
-// the first exposure counts. A short while after that exposure the frame is
-// checked, as the X server has it, and put right if the manager left it
-// elsewhere (a resize handled before the window was managed, or a position
-// taken as the client's), and checked once more. After that nothing is
-// corrected, so neither a window manager that keeps changing its frame or
-// sizes the window itself (a tiling one) nor a later change of frame (a
-// maximised window loses its border) moves the window back.
+// window a bottom handle first, then takes it away), and its events can come
+// in any order beside the program's own requests; so on X11 every change the
+// server reports is checked against the server's own figures, in device
+// pixels, and the frame asked for again until it stands where it should and
+// stays there a while. After that nothing is corrected, so neither a window
+// manager that sizes the window itself (a tiling one), which is given up on
+// after a few requests, nor a later change of frame (a maximised window
+// loses its border) moves the window back. Elsewhere Qt's margins are
+// followed up to the first exposure.
 class FramePlacer : public QObject {
  public:
   // setClient gives the window its client bounds for the outer bounds and
   // the frame margins, told whether the window has been on screen before;
   // the frame position then follows.
   FramePlacer(QWindow& window, std::function<void(const QRect&, const QMargins&, bool)> setClient)
-      : QObject(&window), window_(window), setClient_(std::move(setClient)) {
+      : QObject(&window), window_(window), setClient_(std::move(setClient)), server_(ServerFramesKnown()) {
     window.installEventFilter(this);
+    WatchServerFrame(window, *this, [this] {
+      Observe();
+      soon_.start();
+    });
+    // Events come in bursts: checked once the burst is over.
+    soon_.setSingleShot(true);
+    soon_.setInterval(EventBurstMs);
+    connect(&soon_, &QTimer::timeout, this, [this] { Check(); });
+    // A manager's answer that no event reports (or one that is lost).
+    poll_.setInterval(PollMs);
+    connect(&poll_, &QTimer::timeout, this, [this] {
+      if (++polls_ > MaxPolls) return Finish();
+      Check();
+    });
     settle_.setSingleShot(true);
     settle_.setInterval(SettleMs);
-    connect(&settle_, &QTimer::timeout, this, [this] { Settle(); });
+    connect(&settle_, &QTimer::timeout, this, [this] {
+      if (Check()) Finish();
+    });
   }
 
   void Place(OuterBounds bounds, const QMargins& frame) {
     bounds_ = std::move(bounds);
+    corrections_ = requests_ = polls_ = 0;
+    shift_ = QPoint();
+    asked_ = QRect();
+    matched_.reset();
+    settle_.stop();
+    active_ = true;
     Apply(frame);
-    corrections_ = settleRounds_ = unframedChecks_ = 0;
-    // Already on screen, no exposure comes: only the checks after a while.
-    armed_ = !window_.isExposed();
-    if (!armed_) settle_.start();
+    if (server_) {
+      poll_.start();
+      soon_.start();
+    } else if (window_.isExposed()) {
+      Finish();  // already on screen: Qt's margins are known
+    }
   }
+
+  bool Active() const { return active_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != &window_) return QObject::eventFilter(watched, event);
     const QEvent::Type type = event->type();
     const bool onScreen = type == QEvent::Expose && window_.isExposed();
-    if (armed_ && !settle_.isActive() &&
-        (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)) {
+    if (onScreen) shownBefore_ = true;
+    if (onScreen && server_) Observe();
+    if (active_ && !server_ && (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)) {
       const QMargins actual = window_.frameMargins();
       if (Usable(actual) && actual != used_ && corrections_ < MaxCorrections) {
         ++corrections_;
         Apply(actual);
       }
-      if (onScreen) {
-        armed_ = false;
-        settle_.start();
-      }
+      if (onScreen) Finish();
     }
-    if (onScreen) shownBefore_ = true;
     return QObject::eventFilter(watched, event);
   }
 
  private:
   static constexpr int MaxCorrections = 4;
-  static constexpr int SettleMs = 150;
-  static constexpr int MaxSettleRounds = 2;
-  static constexpr int MaxUnframedChecks = 10;
-
-  // The margins the window manager publishes, else Qt's; Qt's can be
-  // worked out from a frame caught halfway through a change, and serve
-  // only until the window is on screen.
-  QMargins Margins() const { return PublishedFrameExtents(window_).value_or(window_.frameMargins()); }
+  static constexpr int MaxRequests = 6;
+  static constexpr int EventBurstMs = 15;
+  static constexpr int PollMs = 200;
+  static constexpr int MaxPolls = 50;
+  static constexpr int SettleMs = 400;
+  static constexpr int AnswerMs = 600;
 
   // No margins at all, where a frame was expected, is a window not framed
   // yet (or no longer, while hidden).
@@ -93,33 +121,86 @@ class FramePlacer : public QObject {
     return Plausible(m, window_.size()) && !(m.isNull() && !used_.isNull());
   }
 
-  void Settle() {
-    const QMargins actual = Margins();
-    // Not on screen again yet, or not framed: no window manager runs, or it
-    // is slow; a while longer tells.
-    if (!window_.isExposed() || !Usable(actual) || actual.isNull()) {
-      if (++unframedChecks_ < MaxUnframedChecks) settle_.start();
-      return;
-    }
-    const QPoint client = ServerPosition(window_).value_or(window_.position());
-    const QRect got = QRect(client, window_.size()).marginsAdded(actual);
-    if (actual == used_ && got == outer_) return;
-    if (++settleRounds_ > MaxSettleRounds) return;
-    const QPoint offset(actual.left(), actual.top());
-    if (settleRounds_ > 1 && actual == used_ && got == outer_.translated(-offset)) {
-      // Asked again, the manager took the frame position as the client's
-      // (i3 does, whatever the gravity): asking for the client's lands it.
-      window_.setFramePosition(outer_.topLeft() + offset);
-    } else {
-      Apply(actual);
-    }
-    settle_.start();
+  // Device margins in logical pixels.
+  QMargins Logical(const QMargins& m) const {
+    const qreal ratio = window_.devicePixelRatio();
+    const auto logical = [ratio](int pixels) { return static_cast<int>(std::lround(pixels / ratio)); };
+    return QMargins(logical(m.left()), logical(m.top()), logical(m.right()), logical(m.bottom()));
   }
 
- private:
+  // Notes a frame that stands right as soon as the server says so, before
+  // the program can move the window itself.
+  void Observe() {
+    if (!active_) return;
+    const std::optional<ServerFrame> now = ServerFrameOf(window_);
+    if (now && now->Client.marginsAdded(now->Extents) == target_) matched_ = *now;
+  }
+
+  // Whether the frame stands where it should; if not, asks for it again.
+  bool Check() {
+    if (!active_) return false;
+    // Maximised, full screen or minimised: the manager's to place.
+    if (window_.windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) {
+      Finish();
+      return false;
+    }
+    const std::optional<ServerFrame> now = ServerFrameOf(window_);
+    // Not on screen or not framed yet; or a frame caught halfway.
+    if (!now || !Plausible(now->Extents, now->Client.size())) return false;
+    // Qt's own figures follow the frame first (the panel's width can
+    // depend on it); the server's are put right below.
+    const QMargins logical = Logical(now->Extents);
+    if (logical != used_ && corrections_ < MaxCorrections) {
+      ++corrections_;
+      Apply(logical);
+      asked_ = QRect();
+    }
+    const QRect got = now->Client.marginsAdded(now->Extents);
+    if (got == target_) {
+      matched_ = *now;
+      // Without a window manager nothing else moves it.
+      if (!now->Manager)
+        Finish();
+      else if (!settle_.isActive())
+        settle_.start();
+      return true;
+    }
+    settle_.stop();
+    // Moved alone after it stood right, frame and size unchanged: the user
+    // (or the program) moved it, not the manager framing it.
+    if (matched_ && matched_->Extents == now->Extents && matched_->Client.size() == now->Client.size()) {
+      Finish();
+      return false;
+    }
+    // Asked, and the manager has not answered yet.
+    if (got == asked_ && answer_.isValid() && answer_.elapsed() < AnswerMs) return false;
+    if (requests_ >= MaxRequests) {
+      Finish();
+      return false;
+    }
+    // Asked again, the manager took the frame position as the client's (i3
+    // does, whatever the gravity): asking for the client's lands it.
+    const QPoint offset(now->Extents.left(), now->Extents.top());
+    if (requests_ > 0 && got.size() == target_.size() && got.topLeft() == target_.topLeft() + shift_ - offset)
+      shift_ += offset;
+    ++requests_;
+    asked_ = got;
+    answer_.start();
+    RequestServerFrame(window_, target_.topLeft() + shift_, target_.marginsRemoved(now->Extents).size());
+    return false;
+  }
+
+  void Finish() {
+    active_ = false;
+    soon_.stop();
+    poll_.stop();
+    settle_.stop();
+  }
+
   void Apply(const QMargins& frame) {
     used_ = frame;
-    const QRect outer = outer_ = bounds_(frame);
+    const QRect outer = bounds_(frame);
+    if (server_ && window_.screen()) target_ = InDevicePixels(outer, *window_.screen());
     // The client bounds first: setting them makes Qt take the position as
     // the client's, which the frame position that follows undoes.
     setClient_(outer, frame, shownBefore_);
@@ -128,16 +209,28 @@ class FramePlacer : public QObject {
 
   QWindow& window_;
   std::function<void(const QRect&, const QMargins&, bool)> setClient_;
+  const bool server_;  // the X server can be asked
   OuterBounds bounds_;
   QMargins used_;
-  bool armed_ = false;
+  QRect target_;                        // the outer frame wanted, in device pixels
+  QRect asked_;                         // the frame seen when last asked for the target
+  QPoint shift_;                        // added to the position asked for
+  std::optional<ServerFrame> matched_;  // as it last stood right
+  bool active_ = false;
   bool shownBefore_ = false;
   int corrections_ = 0;
-  int settleRounds_ = 0;
-  int unframedChecks_ = 0;
-  QTimer settle_;
-  QRect outer_;  // the outer bounds last applied
+  int requests_ = 0;
+  int polls_ = 0;
+  QElapsedTimer answer_;
+  QTimer soon_, poll_, settle_;
 };
+
+FramePlacer* FindPlacer(const QWindow& window) {
+  // Not findChild: without a meta-object of its own it would take any child.
+  for (QObject* child : window.children())
+    if (auto* placer = dynamic_cast<FramePlacer*>(child)) return placer;
+  return nullptr;
+}
 
 // The margins known for the window; for a window not framed yet, those the
 // window manager says it will give, else the guess.
@@ -148,13 +241,16 @@ QMargins ExpectedMargins(QWindow& window, const QMargins& guess) {
 }
 
 FramePlacer& PlacerOf(QWindow& window, std::function<void(const QRect&, const QMargins&, bool)> setClient) {
-  // Not findChild: without a meta-object of its own it would take any child.
-  for (QObject* child : window.children())
-    if (auto* placer = dynamic_cast<FramePlacer*>(child)) return *placer;
+  if (FramePlacer* placer = FindPlacer(window)) return *placer;
   return *new FramePlacer(window, std::move(setClient));
 }
 
 }  // namespace
+
+bool StillPlacing(const QWindow* window) {
+  const FramePlacer* placer = window ? FindPlacer(*window) : nullptr;
+  return placer && placer->Active();
+}
 
 QMargins FrameMarginsOr(QWindow* window, const QMargins& guess) {
   const QMargins known = window ? window->frameMargins() : QMargins();

@@ -2,7 +2,8 @@
 // Placing top-level windows by their outer frames, title bar and border
 // included. The window system tells a window's frame margins only once it
 // has framed the window, which is after the first show; a placement made
-// before that is made again, once, when the margins turn out different.
+// before that is made again when the margins turn out different, and on X11
+// the frame is checked against the server's figures until it stands.
 #include <QMargins>
 #include <QRect>
 #include <functional>
@@ -30,6 +31,11 @@ void PlaceOuterFrame(QWidget& window, OuterBounds bounds, const QMargins& guess 
 // The same, with the frame margins taken to be assumed until the window has
 // its real ones.
 void PlaceOuterFrameAssuming(QWindow& window, OuterBounds bounds, const QMargins& assumed);
+
+// Whether the window's placement is still following what the window manager
+// does with it (on X11 until its frame has stood where it should for a
+// while).
+bool StillPlacing(const QWindow* window);
 
 // The same for fixed bounds.
 inline OuterBounds Fixed(const QRect& bounds) {

@@ -112,16 +112,30 @@ std::vector<Strut> DockStruts(xcb_connection_t* c, const xcb_screen_t& screen) {
 }
 }  // namespace
 
-QRect MonitorWorkArea(const QScreen& screen) {
-  xcb_connection_t* c = X11Connection();
-  if (!c) return screen.availableGeometry();
-  const xcb_screen_t* rootScreen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-  const xcb_window_t root = rootScreen->root;
+namespace {
+// The monitor's work area in device pixels, beside the monitor's origin and
+// the scale; without X11, Qt's figure.
+struct DeviceArea {
+  QRect Area;
+  QPoint Origin;
+  qreal Ratio = 1;
+};
 
+DeviceArea DeviceWorkArea(const QScreen& screen) {
   // Logical and device pixels share the screen's origin.
   const qreal ratio = screen.devicePixelRatio();
   const QRect logical = screen.geometry();
-  const QRect monitor(logical.topLeft(), (QSizeF(logical.size()) * ratio).toSize());
+  const QPoint origin = logical.topLeft();
+  xcb_connection_t* c = X11Connection();
+  if (!c) {
+    const QRect a = screen.availableGeometry();
+    return {QRect(origin + (QPointF(a.topLeft() - origin) * ratio).toPoint(),
+                  (QSizeF(a.size()) * ratio).toSize()),
+            origin, ratio};
+  }
+  const xcb_screen_t* rootScreen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  const xcb_window_t root = rootScreen->root;
+  const QRect monitor(origin, (QSizeF(logical.size()) * ratio).toSize());
 
   QRect published;
   const std::vector<uint32_t> desktop =
@@ -135,20 +149,48 @@ QRect MonitorWorkArea(const QScreen& screen) {
   }
 
   const std::vector<Strut> struts = DockStruts(c, *rootScreen);
-  const QRect area =
+  return {
       MonitorWorkArea(monitor, published, QSize(rootScreen->width_in_pixels, rootScreen->height_in_pixels),
-                      struts.data(), int(struts.size()));
+                      struts.data(), int(struts.size())),
+      origin, ratio};
+}
+}  // namespace
+
+QRect MonitorWorkArea(const QScreen& screen) {
+  if (!X11Connection()) return screen.availableGeometry();
+  const DeviceArea d = DeviceWorkArea(screen);
+  const QRect& area = d.Area;
   // Back to logical pixels, rounded inwards so that nothing reserved is
   // covered.
   const auto in = [&](int device, bool up) {
-    const double offset = device / ratio;
+    const double offset = device / d.Ratio;
     return up ? int(std::ceil(offset - 1e-9)) : int(std::floor(offset + 1e-9));
   };
-  const QPoint origin = logical.topLeft();
+  const QPoint origin = d.Origin;
   const int left = origin.x() + in(area.left() - origin.x(), true);
   const int top = origin.y() + in(area.top() - origin.y(), true);
   const int right = origin.x() + in(area.right() + 1 - origin.x(), false);
   const int bottom = origin.y() + in(area.bottom() + 1 - origin.y(), false);
+  return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+QRect InDevicePixels(const QRect& logical, const QScreen& screen) {
+  const DeviceArea d = DeviceWorkArea(screen);
+  const QRect area = MonitorWorkArea(screen);
+  // Edges as coordinates between pixels: left and top, right + 1, bottom + 1.
+  const auto edge = [&](int value, int origin, int areaStart, int areaEnd, int deviceStart, int deviceEnd) {
+    if (value == areaStart) return deviceStart;
+    if (value == areaEnd) return deviceEnd;
+    return origin + int(std::lround((value - origin) * d.Ratio));
+  };
+  const int left =
+      edge(logical.left(), d.Origin.x(), area.left(), area.right() + 1, d.Area.left(), d.Area.right() + 1);
+  const int right = edge(logical.right() + 1, d.Origin.x(), area.left(), area.right() + 1, d.Area.left(),
+                         d.Area.right() + 1);
+  const int top =
+      edge(logical.top(), d.Origin.y(), area.top(), area.bottom() + 1, d.Area.top(), d.Area.bottom() + 1);
+  const int bottom = edge(logical.bottom() + 1, d.Origin.y(), area.top(), area.bottom() + 1, d.Area.top(),
+                          d.Area.bottom() + 1);
   return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 

@@ -12,6 +12,12 @@ namespace quelmar {
 // In the screen's logical coordinates, as windows are placed.
 QRect MonitorWorkArea(const QScreen& screen);
 
+// Bounds in the screen's logical coordinates, in its device pixels: each
+// edge scaled from the screen's origin and rounded, and an edge on an edge of
+// the work area put on that edge's device pixel, so that windows that tile
+// the work area tile it to the device pixel at any scale.
+QRect InDevicePixels(const QRect& logical, const QScreen& screen);
+
 // (Linux) The same from X11's figures in device pixels: the monitor, the work area
 // the window manager publishes for the current desktop (empty: none), and
 // the struts of the dock windows as _NET_WM_STRUT_PARTIAL has them (left,

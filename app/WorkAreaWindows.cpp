@@ -8,4 +8,11 @@ namespace quelmar {
 
 QRect MonitorWorkArea(const QScreen& screen) { return screen.availableGeometry(); }
 
+QRect InDevicePixels(const QRect& logical, const QScreen& screen) {
+  const QPoint origin = screen.geometry().topLeft();
+  const qreal ratio = screen.devicePixelRatio();
+  return QRect(origin + (QPointF(logical.topLeft() - origin) * ratio).toPoint(),
+               (QSizeF(logical.size()) * ratio).toSize());
+}
+
 }  // namespace quelmar
