@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libqt6opengl6-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libgtest-dev libbenchmark-dev
-  xvfb xauth x11-utils imagemagick fonts-dejavu-core
+  xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
   openbox x11-xserver-utils wmctrl libx11-dev libxcb1-dev weston xwayland qt6-wayland
   mutter fluxbox i3-wm tint2 xfwm4 xfce4-panel icewm dbus-daemon
   dpkg-dev desktop-file-utils appstream clang-format-14
