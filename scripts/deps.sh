@@ -15,7 +15,8 @@ packages=(
   lintian
   groff-base mandoc
   gnuplot-nox
-  g++-aarch64-linux-gnu g++-riscv64-linux-gnu g++-arm-linux-gnueabihf qemu-user googletest
+  g++-aarch64-linux-gnu g++-riscv64-linux-gnu g++-arm-linux-gnueabihf g++-powerpc64le-linux-gnu
+  g++-i686-linux-gnu qemu-user googletest
   g++-mingw-w64-x86-64-posix wine wine64 icoutils zip unzip
   python3
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n locales
