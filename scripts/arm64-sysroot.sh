@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes a sysroot of Debian 12's arm64 Qt, OpenGL and Mesa, once per machine, in a cache outside the
-# checkout, and prints its folder on the last line. Nothing is installed into the machine's own system:
+# checkout, and prints its folder on standard output (what it does on standard error). Nothing is installed into the machine's own system:
 # apt resolves and downloads the arm64 packages with a private state of its own (its architecture arm64,
 # no installed packages), and each package is unpacked with dpkg-deb into the sysroot. The sysroot also
 # holds DEBIAN/symbols and DEBIAN/shlibs, all the packages' own files of those names, so that
@@ -23,11 +23,11 @@ deb [arch=arm64 signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $archi
 deb [arch=arm64 signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $archive-security bookworm-security main"
 
 qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
-key_hash=$(printf '%s\n' "${packages[@]}" "$sources" "$(sha256sum "$here/arm64-sysroot.sh")" | sha256sum | cut -c1-12)
+key_hash=$(printf '%s\n' "${packages[@]}" "$sources" "$(sha256sum <"$here/arm64-sysroot.sh")" | sha256sum | cut -c1-12)
 key="qt${qt_version}_${key_hash}"
 sysroot="$cache/arm64-$key"
 if [ -f "$sysroot/.complete" ]; then
-  echo "arm64 sysroot: cached in $sysroot"
+  echo "arm64 sysroot: cached in $sysroot" >&2
   echo "$sysroot"
   exit 0
 fi
@@ -45,14 +45,14 @@ apt_options=(
   -o "Dir::Etc::Preferences=/dev/null" -o "Dir::Etc::PreferencesParts=$work/empty"
   -o APT::Architecture=arm64 -o APT::Architectures=arm64 -o Debug::NoLocking=1
 )
-TMPDIR=${TMPDIR:-/var/tmp} apt-get "${apt_options[@]}" update -qq
+TMPDIR=${TMPDIR:-/var/tmp} apt-get "${apt_options[@]}" update -qq >&2
 # The sysroot's Qt is the host tools' release; the rest as the archive has it now.
 pinned=()
 for p in "${packages[@]}"; do
   case $p in qt6-* | libqt6*) pinned+=("$p=$qt_version") ;; *) pinned+=("$p") ;; esac
 done
 TMPDIR=${TMPDIR:-/var/tmp} apt-get "${apt_options[@]}" install -qq -y --download-only --no-install-recommends \
-  "${pinned[@]}" >"$work/download.log" || { cat "$work/download.log"; exit 1; }
+  "${pinned[@]}" >"$work/download.log" || { cat "$work/download.log" >&2; exit 1; }
 
 # A merged /usr, as Debian 12 systems have it; unpacking keeps those links.
 root=$sysroot.partial
@@ -76,5 +76,5 @@ ls "$work"/archives/*.deb | sed 's,.*/,,' >"$root/.packages"
 touch "$root/.complete"
 mv "$root" "$sysroot"
 rm -rf "$work"
-echo "arm64 sysroot: $(wc -l <"$sysroot/.packages") packages unpacked in $(($(date +%s) - start)) s"
+echo "arm64 sysroot: $(wc -l <"$sysroot/.packages") packages unpacked in $(($(date +%s) - start)) s" >&2
 echo "$sysroot"

@@ -34,7 +34,7 @@ fail() {
 }
 
 stage "sysroot"
-sysroot=$(bash scripts/arm64-sysroot.sh | tee /dev/stderr | tail -n 1)
+sysroot=$(bash scripts/arm64-sysroot.sh)
 libs=$sysroot/usr/lib/aarch64-linux-gnu
 # -L alone lets the host's multiarch libraries in, and pthread_create then
 # spins: the sysroot's library folder must come first.
