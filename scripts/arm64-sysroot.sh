@@ -44,6 +44,8 @@ apt_options=(
   -o "Dir::Etc::SourceList=$work/sources.list" -o "Dir::Etc::SourceParts=$work/empty"
   -o "Dir::Etc::Preferences=/dev/null" -o "Dir::Etc::PreferencesParts=$work/empty"
   -o APT::Architecture=arm64 -o APT::Architectures=arm64 -o Debug::NoLocking=1
+  # Run as root, apt would download as its _apt user, who cannot write into root's cache.
+  -o APT::Sandbox::User=root
 )
 TMPDIR=${TMPDIR:-/var/tmp} apt-get "${apt_options[@]}" update -qq >&2
 # The sysroot's Qt is the host tools' release; the rest as the archive has it now.

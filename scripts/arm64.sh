@@ -9,7 +9,8 @@
 #   under qemu-aarch64, lintian);
 # - the packaged program started under qemu-aarch64 in an Xvfb of its own,
 #   with the sysroot's Qt, xcb plugin and Mesa: its first frame must show the
-#   apparatus, and "Пуск!" must bring electrons onto it;
+#   apparatus, and "Пуск!" must bring electrons onto it (the screen then is
+#   kept as build-arm64/electrons.png);
 # - the packaged trace tool run on every script of tests/cross/: its output
 #   must equal the x86-64 build's byte for byte.
 # Usage: scripts/arm64.sh [X86_BUILD_DIR]  (default: build, which must hold
@@ -133,6 +134,7 @@ for _ in $(seq 120); do
 done
 [ -n "$drawn" ] || fail "no electrons drawn within 120 s of \"Пуск!\""
 echo "\"Пуск!\" pressed at $pressed s, electrons drawn at $drawn s"
+cp "$screen" "$out/electrons.png"
 kill "$program_pid" "$xvfb_pid"
 wait "$program_pid" "$xvfb_pid" 2>/dev/null || true
 program_pid="" xvfb_pid=""
