@@ -21,17 +21,34 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "without a window from a script and prints its exact state.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianStrip.cmake)
+# The strip of the programs' own CPU (a cross build's).
+set(CPACK_QUELMAR_STRIP ${CMAKE_STRIP})
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# A package for another CPU (scripts/arm64.sh) names its architecture, and the
+# packages of its libraries as dpkg-shlibdeps found them in the target's
+# sysroot: cpack's own run of it would look in the host's package database.
+set(QUELMAR_DEB_ARCHITECTURE "" CACHE STRING "the .deb's architecture, where it is not the host's")
+set(QUELMAR_DEB_LIBRARY_DEPENDS "" CACHE STRING "the libraries' packages, where cpack cannot find them")
+if(QUELMAR_DEB_ARCHITECTURE)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${QUELMAR_DEB_ARCHITECTURE})
+endif()
 if(TARGET quelmar)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
   # Qt's own texts (the buttons of message boxes) in the user's language.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+endif()
+
+if(QUELMAR_DEB_LIBRARY_DEPENDS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+  list(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS "${QUELMAR_DEB_LIBRARY_DEPENDS}")
+  list(JOIN CPACK_DEBIAN_PACKAGE_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+else()
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
 
 include(CPack)

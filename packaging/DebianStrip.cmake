@@ -1,9 +1,8 @@
 # Run by cpack after the programs have been installed, stripped, into the
 # package's tree: removes what strip leaves and Debian's own packages do not
 # carry, the compiler's .comment and .note sections (as dh_strip does).
-find_program(strip NAMES strip REQUIRED)
 file(GLOB programs ${CPACK_TEMPORARY_DIRECTORY}/usr/bin/*)
 foreach(program ${programs})
-  execute_process(COMMAND ${strip} --remove-section=.comment --remove-section=.note ${program}
+  execute_process(COMMAND ${CPACK_QUELMAR_STRIP} --remove-section=.comment --remove-section=.note ${program}
                   COMMAND_ERROR_IS_FATAL ANY)
 endforeach()

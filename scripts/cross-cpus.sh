@@ -2,9 +2,10 @@
 # The model and the trace tool on other CPUs, against the x86-64 build:
 # - x86-64-soft: built here with the software 64-bit-significand type in
 #   place of x87 (QUELMAR_SOFT_EXTENDED), all the unit tests run;
-# - aarch64, riscv64, armhf: cross-built (none has x87, so each evaluates in
-#   the software type; armhf on its path without a 128-bit integer), their
-#   unit tests run under qemu-user.
+# - aarch64, riscv64, ppc64el, armhf: cross-built (none has x87, so each
+#   evaluates in the software type; armhf on its path without a 128-bit
+#   integer), and i386, whose long double is x87's as on x86-64 but whose
+#   doubles are evaluated in x87 too; their unit tests run under qemu-user.
 # Each runs every script in tests/cross/ through its trace tool, and the
 # output must equal the x86-64 build's byte for byte.
 # Usage: scripts/cross-cpus.sh [X86_BUILD_DIR]  (default: build, which must
@@ -17,11 +18,13 @@ native_trace=${1:-build}/tools/trace/quelmar-trace
   echo "cross-cpus.sh: $native_trace is not built" >&2
   exit 2
 }
-read -r -a cpus <<< "${QUELMAR_CPUS:-x86-64-soft aarch64 riscv64 armhf}"
+read -r -a cpus <<< "${QUELMAR_CPUS:-x86-64-soft aarch64 riscv64 ppc64el armhf i386}"
 
-declare -A triple=([aarch64]=aarch64-linux-gnu [riscv64]=riscv64-linux-gnu [armhf]=arm-linux-gnueabihf)
-declare -A processor=([aarch64]=aarch64 [riscv64]=riscv64 [armhf]=arm)
-declare -A qemu=([aarch64]=qemu-aarch64 [riscv64]=qemu-riscv64 [armhf]=qemu-arm)
+declare -A triple=([aarch64]=aarch64-linux-gnu [riscv64]=riscv64-linux-gnu [armhf]=arm-linux-gnueabihf
+  [ppc64el]=powerpc64le-linux-gnu [i386]=i686-linux-gnu)
+declare -A processor=([aarch64]=aarch64 [riscv64]=riscv64 [armhf]=arm [ppc64el]=ppc64le [i386]=i686)
+declare -A qemu=([aarch64]=qemu-aarch64 [riscv64]=qemu-riscv64 [armhf]=qemu-arm [ppc64el]=qemu-ppc64le
+  [i386]=qemu-i386)
 
 expected=$(mktemp -d)
 results=$(mktemp -d)

@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libqt6opengl6-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libgtest-dev libbenchmark-dev
-  xvfb xauth x11-utils imagemagick fonts-dejavu-core
+  xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
   openbox x11-xserver-utils wmctrl libx11-dev libxcb1-dev weston xwayland qt6-wayland
   mutter fluxbox i3-wm tint2 xfwm4 xfce4-panel icewm dbus-daemon
   dpkg-dev desktop-file-utils appstream clang-format-14
@@ -15,7 +15,8 @@ packages=(
   lintian
   groff-base mandoc
   gnuplot-nox
-  g++-aarch64-linux-gnu g++-riscv64-linux-gnu g++-arm-linux-gnueabihf qemu-user googletest
+  g++-aarch64-linux-gnu g++-riscv64-linux-gnu g++-arm-linux-gnueabihf g++-powerpc64le-linux-gnu
+  g++-i686-linux-gnu qemu-user googletest
   g++-mingw-w64-x86-64-posix wine wine64 icoutils zip unzip
   python3
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n locales

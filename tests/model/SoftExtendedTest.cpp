@@ -254,7 +254,10 @@ TEST(SoftExtended, QuarterSumMatchesItsOperators) {
     // (Arithmetic on a NaN would make the CPU's own NaN, which differs.)
     if (!std::isfinite(near)) return near;
     const int scale = -63 - static_cast<int>(operands.Next() % 60);
-    return near * (1 + std::ldexp(static_cast<double>(static_cast<std::int64_t>(bits)), scale));
+    // Made in the software type, since i386 would evaluate a double product
+    // with x87's wider significand and so make other operands.
+    const double step = std::ldexp(static_cast<double>(static_cast<std::int64_t>(bits)), scale);
+    return static_cast<double>(SoftExtended(near) * (SoftExtended(1.0) + step));
   };
   for (int n = 0; n < Cases; ++n) {
     // About 1, near double's least normal, or near its largest.
@@ -273,5 +276,5 @@ TEST(SoftExtended, QuarterSumMatchesItsOperators) {
         << a << ' ' << b << ' ' << c << ' ' << d;
 #endif
   }
-  ExpectDigest(digest, 15985422031099342219u);
+  ExpectDigest(digest, 14129198363366137334u);
 }

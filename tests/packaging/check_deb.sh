@@ -3,10 +3,14 @@
 # folder, checks what it carries and starts the unpacked programs. The .deb
 # stays in SCRATCH_DIR/out for lintian (lintian_deb.sh).
 # Usage: check_deb.sh BUILD_DIR SCRATCH_DIR VERSION APP_ID ICON_SIZE...
+# A package for another CPU starts its programs through QUELMAR_DEB_RUN, an
+# emulator's command with its words parted by ';' (scripts/arm64.sh).
 set -euo pipefail
 build=$1 scratch=$2 version=$3 app_id=$4
 shift 4
 sizes=("$@")
+run=()
+if [ -n "${QUELMAR_DEB_RUN:-}" ]; then IFS=';' read -r -a run <<<"$QUELMAR_DEB_RUN"; fi
 
 fail() {
   echo "FAIL: $*" >&2
@@ -93,7 +97,7 @@ for program in "$usr"/bin/*; do
   if readelf -d "$program" | grep -E 'R(UN)?PATH'; then fail "${program#"$root"} carries a run path"; fi
 done
 
-out=$("$usr/bin/quelmar-trace" --version)
+out=$("${run[@]}" "$usr/bin/quelmar-trace" --version)
 [ "$out" = "quelmar-trace $version" ] || fail "quelmar-trace --version printed '$out'"
 
 if [ -e "$usr/bin/quelmar" ]; then
@@ -108,7 +112,7 @@ if [ -e "$usr/bin/quelmar" ]; then
   # a test starting beside it; only then is it tried again.
   for attempt in 1 2 3; do
     status=0
-    xvfb-run -a -s "-noreset -screen 0 1024x768x24" timeout 5 "$usr/bin/quelmar" >"$scratch/quelmar.log" 2>&1 ||
+    xvfb-run -a -s "-noreset -screen 0 1024x768x24" timeout 5 "${run[@]}" "$usr/bin/quelmar" >"$scratch/quelmar.log" 2>&1 ||
       status=$?
     grep -q "Xvfb failed to start" "$scratch/quelmar.log" || break
   done
