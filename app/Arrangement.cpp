@@ -61,17 +61,24 @@ void ArrangeWhenShown(TForm1& view, TfrmOptions& panel, TfrmAbout& about) {
 }
 
 void CentreAbout(TfrmAbout& about, const TfrmOptions& panel) {
-  const QRect area = WorkArea();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  // Centred in logical pixels for Qt, and in device pixels where the window
+  // system places in them, so that no rounding puts it off centre.
+  const auto centred = [](const QRect& area, const QSize& client, const QMargins& frame) {
+    const QSize outer = client.grownBy(frame);
+    return QRect(QPoint(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+                        area.y() + std::max(0, (area.height() - outer.height()) / 2)),
+                 outer);
+  };
+  const QRect area = MonitorWorkArea(*screen), deviceArea = MonitorWorkAreaInDevicePixels(*screen);
   const QSize client = about.size();
   PlaceOuterFrame(
-      about,
-      [area, client](const QMargins& frame) {
-        const QSize outer = client.grownBy(frame);
-        return QRect(QPoint(area.x() + std::max(0, (area.width() - outer.width()) / 2),
-                            area.y() + std::max(0, (area.height() - outer.height()) / 2)),
-                     outer);
-      },
-      FrameMarginsOr(panel.windowHandle(), {}));
+      about, [=](const QMargins& frame) { return centred(area, client, frame); },
+      FrameMarginsOr(panel.windowHandle(), {}),
+      [=](const QMargins& frame, const QSize& deviceClient) {
+        return centred(deviceArea, deviceClient, frame);
+      });
 }
 
 }  // namespace quelmar

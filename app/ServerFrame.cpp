@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "app/X11Properties.h"
 
@@ -121,9 +122,33 @@ std::optional<ServerFrame> ServerFrameOf(QWindow& window) {
   return frame;
 }
 
+namespace {
+// The size hints as the request needs them: north-west gravity, whatever
+// Qt's last move of the client left, and no resize increments (which Qt sets
+// at fractional scales, and which a manager would round the size to). The
+// manager reads them before the request that follows.
+void HintsForRequest(xcb_connection_t* c, xcb_window_t window, const QPoint& position, const QSize& size) {
+  enum : uint32_t { UserPosition = 1, UserSize = 2, ResizeIncrement = 64, BaseSize = 256, Gravity = 512 };
+  constexpr uint32_t NorthWest = 1;
+  std::vector<uint32_t> hints =
+      PropertyValues(c, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 18);
+  hints.resize(18, 0);
+  hints[0] = (hints[0] & ~uint32_t(ResizeIncrement | BaseSize)) | UserPosition | UserSize | Gravity;
+  hints[1] = uint32_t(int32_t(position.x()));
+  hints[2] = uint32_t(int32_t(position.y()));
+  hints[3] = uint32_t(size.width());
+  hints[4] = uint32_t(size.height());
+  hints[9] = hints[10] = hints[15] = hints[16] = 0;  // increments, base size
+  hints[17] = NorthWest;
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
+                      18, hints.data());
+}
+}  // namespace
+
 void RequestServerFrame(QWindow& window, const QPoint& frameTopLeft, const QSize& client) {
   xcb_connection_t* c = X11Connection();
   if (!c || !window.handle()) return;
+  HintsForRequest(c, static_cast<xcb_window_t>(window.winId()), frameTopLeft, client);
   const uint32_t values[] = {uint32_t(int32_t(frameTopLeft.x())), uint32_t(int32_t(frameTopLeft.y())),
                              uint32_t(std::max(1, client.width())), uint32_t(std::max(1, client.height()))};
   xcb_configure_window(

@@ -30,9 +30,8 @@ bool ServerFramesKnown();
 // a manager, none.
 std::optional<ServerFrame> ServerFrameOf(QWindow& window);
 
-// Asks for the frame's top-left and the client's size. The window must have
-// north-west gravity (Qt gives it that once its frame position is set), so
-// that the manager takes the position as the frame's.
+// Asks for the frame's top-left and the client's size, with north-west
+// gravity, so that the manager takes the position as the frame's.
 void RequestServerFrame(QWindow& window, const QPoint& frameTopLeft, const QSize& client);
 
 // Calls changed when the server reports that the window moved, changed size,

@@ -69,8 +69,9 @@ class FramePlacer : public QObject {
     });
   }
 
-  void Place(OuterBounds bounds, const QMargins& frame) {
+  void Place(OuterBounds bounds, const QMargins& frame, DeviceBounds inDevicePixels) {
     bounds_ = std::move(bounds);
+    deviceBounds_ = std::move(inDevicePixels);
     corrections_ = requests_ = polls_ = 0;
     shift_ = QPoint();
     asked_ = QRect();
@@ -133,7 +134,7 @@ class FramePlacer : public QObject {
   void Observe() {
     if (!active_) return;
     const std::optional<ServerFrame> now = ServerFrameOf(window_);
-    if (now && now->Client.marginsAdded(now->Extents) == target_) matched_ = *now;
+    if (now && now->Client.marginsAdded(now->Extents) == Target(*now)) matched_ = *now;
   }
 
   // Whether the frame stands where it should; if not, asks for it again.
@@ -156,6 +157,7 @@ class FramePlacer : public QObject {
       asked_ = QRect();
     }
     const QRect got = now->Client.marginsAdded(now->Extents);
+    target_ = Target(*now);
     if (got == target_) {
       matched_ = *now;
       // Without a window manager nothing else moves it.
@@ -190,6 +192,11 @@ class FramePlacer : public QObject {
     return false;
   }
 
+  // The outer frame wanted, in device pixels, for the frame as it is.
+  QRect Target(const ServerFrame& now) const {
+    return deviceBounds_ ? deviceBounds_(now.Extents, now.Client.size()) : target_;
+  }
+
   void Finish() {
     active_ = false;
     soon_.stop();
@@ -211,6 +218,7 @@ class FramePlacer : public QObject {
   std::function<void(const QRect&, const QMargins&, bool)> setClient_;
   const bool server_;  // the X server can be asked
   OuterBounds bounds_;
+  DeviceBounds deviceBounds_;  // where given, the bounds in device pixels
   QMargins used_;
   QRect target_;                        // the outer frame wanted, in device pixels
   QRect asked_;                         // the frame seen when last asked for the target
@@ -264,10 +272,11 @@ void PlaceOuterFrame(QWindow& window, OuterBounds bounds, const QMargins& guess)
 void PlaceOuterFrameAssuming(QWindow& window, OuterBounds bounds, const QMargins& frame) {
   PlacerOf(window, [&window](const QRect& outer, const QMargins& frame, bool) {
     window.resize(outer.marginsRemoved(frame).size());
-  }).Place(std::move(bounds), frame);
+  }).Place(std::move(bounds), frame, {});
 }
 
-void PlaceOuterFrame(QWidget& window, OuterBounds bounds, const QMargins& guess) {
+void PlaceOuterFrame(QWidget& window, OuterBounds bounds, const QMargins& guess,
+                     DeviceBounds inDevicePixels) {
   window.winId();  // the native window, whose frame is placed
   QWindow* handle = window.windowHandle();
   const QMargins frame = ExpectedMargins(*handle, guess);
@@ -281,7 +290,7 @@ void PlaceOuterFrame(QWidget& window, OuterBounds bounds, const QMargins& guess)
     const QMargins counted = shownBefore && !window.isVisible() ? handle->frameMargins() : frame;
     window.move(outer.topLeft() + QPoint(counted.left(), counted.top()));
     window.resize(outer.marginsRemoved(frame).size());
-  }).Place(std::move(bounds), frame);
+  }).Place(std::move(bounds), frame, std::move(inDevicePixels));
 }
 
 }  // namespace quelmar

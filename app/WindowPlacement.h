@@ -26,7 +26,13 @@ QMargins FrameMarginsOr(QWindow* window, const QMargins& guess);
 // Positions are frame-inclusive: the frame's top-left lands on the bounds'
 // top-left whatever the frame's size.
 void PlaceOuterFrame(QWindow& window, OuterBounds bounds, const QMargins& guess = {});
-void PlaceOuterFrame(QWidget& window, OuterBounds bounds, const QMargins& guess = {});
+// Where the window system places in device pixels (X11), inDevicePixels,
+// if given, gives the outer bounds there for the frame's margins and the
+// client's size there, for bounds that rounding each edge would not keep
+// exact (a centred frame).
+using DeviceBounds = std::function<QRect(const QMargins& frame, const QSize& client)>;
+void PlaceOuterFrame(QWidget& window, OuterBounds bounds, const QMargins& guess = {},
+                     DeviceBounds inDevicePixels = {});
 
 // The same, with the frame margins taken to be assumed until the window has
 // its real ones.

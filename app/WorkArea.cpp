@@ -174,6 +174,8 @@ QRect MonitorWorkArea(const QScreen& screen) {
   return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
+QRect MonitorWorkAreaInDevicePixels(const QScreen& screen) { return DeviceWorkArea(screen).Area; }
+
 QRect InDevicePixels(const QRect& logical, const QScreen& screen) {
   const DeviceArea d = DeviceWorkArea(screen);
   const QRect area = MonitorWorkArea(screen);

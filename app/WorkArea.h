@@ -12,6 +12,9 @@ namespace quelmar {
 // In the screen's logical coordinates, as windows are placed.
 QRect MonitorWorkArea(const QScreen& screen);
 
+// The same in device pixels.
+QRect MonitorWorkAreaInDevicePixels(const QScreen& screen);
+
 // Bounds in the screen's logical coordinates, in its device pixels: each
 // edge scaled from the screen's origin and rounded, and an edge on an edge of
 // the work area put on that edge's device pixel, so that windows that tile

@@ -8,6 +8,10 @@ namespace quelmar {
 
 QRect MonitorWorkArea(const QScreen& screen) { return screen.availableGeometry(); }
 
+QRect MonitorWorkAreaInDevicePixels(const QScreen& screen) {
+  return InDevicePixels(screen.availableGeometry(), screen);
+}
+
 QRect InDevicePixels(const QRect& logical, const QScreen& screen) {
   const QPoint origin = screen.geometry().topLeft();
   const qreal ratio = screen.devicePixelRatio();

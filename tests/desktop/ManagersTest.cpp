@@ -7,23 +7,33 @@
 #include <QScreen>
 
 #include "XProbe.h"
+#include "app/WindowPlacement.h"
 #include "panel/Unit3.h"
 #include "tests/support/GuiTest.h"
 
 namespace {
 QRect Rect(const desktoptest::XBounds& b) { return QRect(b.X, b.Y, b.Width, b.Height); }
 
-// The primary monitor as the test's runner set it up: QUELMAR_PRIMARY as
-// "x,y,width,height", else the whole screen.
-QRect ExpectedPrimary() {
+// The primary monitor as the test's runner set it up, in device pixels:
+// QUELMAR_PRIMARY as "x,y,width,height", else the whole screen.
+QRect ExpectedPrimary(desktoptest::XProbe& x) {
   const QStringList parts = qEnvironmentVariable("QUELMAR_PRIMARY").split(u',');
-  if (parts.size() != 4) return QGuiApplication::primaryScreen()->virtualGeometry();
+  if (parts.size() != 4) return Rect(x.Screen());
   return QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
 }
 
 QString Show(const QRect& r) {
   return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
+
+// Once the program has stopped following what the manager does with the
+// windows' frames: what it leaves then is what the user gets.
+bool Settled(std::initializer_list<QWindow*> windows) {
+  for (QWindow* w : windows)
+    if (quelmar::StillPlacing(w)) return false;
+  return true;
+}
+constexpr int SettleTimeoutMs = 20000;  // generous: the machine may be loaded
 
 // A tiling manager sizes the main window itself.
 bool Tiling() { return qEnvironmentVariableIntValue("QUELMAR_TILING") != 0; }
@@ -69,7 +79,7 @@ class ManagersTest : public QObject {
 
  private slots:
   void initTestCase() {
-    primary = ExpectedPrimary();
+    primary = ExpectedPrimary(x);
     ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
     area = primary & Rect(x.PublishedWorkArea());
     for (const desktoptest::XBounds& d : x.Docks())
@@ -90,7 +100,7 @@ class ManagersTest : public QObject {
     for (int start = 0; start < starts; ++start) {
       auto windows = guitest::StartProgram();
       QTRY_VERIFY(x.Framed(frmOptions->winId()) && x.Framed(Form1->winId()));
-      QTest::qWait(400);  // what a late correction of the manager's would do
+      QTRY_VERIFY_WITH_TIMEOUT(Settled({frmOptions->windowHandle(), Form1}), SettleTimeoutMs);
       qInfo("start %d: panel %s, view %s", start + 1, qPrintable(Show(Frame(frmOptions))),
             qPrintable(Show(Frame(Form1))));
       CheckTiled();
@@ -108,7 +118,7 @@ class ManagersTest : public QObject {
     if (Tiling()) QSKIP("a tiling manager sizes the view itself");
     auto windows = guitest::StartProgram();
     QTRY_VERIFY(x.Framed(Form1->winId()));
-    QTest::qWait(200);
+    QTRY_VERIFY_WITH_TIMEOUT(Settled({Form1}), SettleTimeoutMs);
     Form1->showMaximized();
     QTRY_VERIFY(x.Maximised(Form1->winId()));
     QTRY_VERIFY(Frame(Form1).width() > area.width() - 8);
@@ -119,11 +129,10 @@ class ManagersTest : public QObject {
   // the arrangement test's, under openbox.)
   void aboutCentredAtEveryOpening() {
     auto windows = guitest::StartProgram();
-    QTest::qWait(200);
+    QTRY_VERIFY_WITH_TIMEOUT(Settled({frmOptions->windowHandle(), Form1}), SettleTimeoutMs);
     frmOptions->Button4Click();
     QTRY_VERIFY(!AboutFrame().isNull());
-    QTRY_COMPARE(AboutFrame(), Centred(AboutFrame().size()));
-    QTest::qWait(400);  // and stays there
+    QTRY_VERIFY_WITH_TIMEOUT(Settled({frmAbout->windowHandle()}), SettleTimeoutMs);
     const QRect first = AboutFrame();
     QCOMPARE(first, Centred(first.size()));
     for (int round = 0; round < 2; ++round) {
@@ -134,8 +143,8 @@ class ManagersTest : public QObject {
       QTRY_VERIFY(!frmAbout->isVisible());
       QTest::qWait(100);
       frmOptions->Button4Click();
-      QTRY_COMPARE(AboutFrame(), first);
-      QTest::qWait(400);
+      QTRY_VERIFY(!AboutFrame().isNull());
+      QTRY_VERIFY_WITH_TIMEOUT(Settled({frmAbout->windowHandle()}), SettleTimeoutMs);
       QCOMPARE(AboutFrame(), first);
     }
   }
@@ -147,7 +156,7 @@ class ManagersTest : public QObject {
     if (Tiling()) QSKIP("a tiling manager has no minimised windows");
     auto windows = guitest::StartProgram();
     QTRY_VERIFY(x.Framed(frmOptions->winId()));
-    QTest::qWait(200);
+    QTRY_VERIFY_WITH_TIMEOUT(Settled({frmOptions->windowHandle(), Form1}), SettleTimeoutMs);
     x.CloseByManager(frmOptions->winId());
     QTRY_VERIFY(!frmOptions->isVisible());
     frmOptions->Button4Click();
@@ -159,7 +168,7 @@ class ManagersTest : public QObject {
     QTRY_VERIFY(frmOptions->isVisible());
     QVERIFY(!frmAbout->isVisible());
     QTRY_VERIFY(x.Framed(frmOptions->winId()));
-    QTest::qWait(400);
+    QTRY_VERIFY_WITH_TIMEOUT(Settled({frmOptions->windowHandle(), Form1}), SettleTimeoutMs);
     CheckTiled();
   }
 };

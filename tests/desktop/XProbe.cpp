@@ -117,6 +117,12 @@ void XProbe::Activate(unsigned long client) {
   SendToRoot(display_, client, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
 }
 
+XBounds XProbe::Screen() {
+  XWindowAttributes a{};
+  XGetWindowAttributes(display_, DefaultRootWindow(display_), &a);
+  return {0, 0, a.width, a.height};
+}
+
 XBounds XProbe::PublishedWorkArea() {
   const Window root = DefaultRootWindow(display_);
   const auto desktop = Values(display_, root, "_NET_CURRENT_DESKTOP", XA_CARDINAL, 1);

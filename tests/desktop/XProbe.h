@@ -44,6 +44,8 @@ class XProbe {
   void CloseByManager(unsigned long client);
   // Asks the window manager to activate the client, as a taskbar does.
   void Activate(unsigned long client);
+  // The whole screen, in device pixels.
+  XBounds Screen();
   // The work area the window manager publishes for the current desktop.
   XBounds PublishedWorkArea();
   // The outer frames of the dock windows that reserve space (struts).
