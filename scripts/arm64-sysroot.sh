@@ -74,7 +74,7 @@ while IFS= read -r link; do
   target=$(readlink "$link")
   ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$root$target")" "$link"
 done < <(find "$root" -type l -lname '/*')
-ls "$work"/archives/*.deb | sed 's,.*/,,' >"$root/.packages"
+(cd "$work/archives" && printf '%s\n' *.deb) >"$root/.packages"
 touch "$root/.complete"
 mv "$root" "$sysroot"
 rm -rf "$work"

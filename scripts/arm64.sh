@@ -45,11 +45,18 @@ IFS=';' read -r -a run <<<"$emulator"
 export QT_PLUGIN_PATH=$libs/qt6/plugins LIBGL_DRIVERS_PATH=$libs/dri
 
 stage "cross-build"
+# A build folder configured against another sysroot (or not to the end)
+# keeps that one's paths in its cache: it starts again.
+if [ "$(cat "$out/sysroot" 2>/dev/null)" != "$sysroot" ]; then
+  rm -rf "$out"
+  mkdir -p "$out"
+fi
 host_cmake=/usr/lib/$(dpkg-architecture -qDEB_BUILD_MULTIARCH)/cmake
 cmake --no-warn-unused-cli -S . -B "$out" -G Ninja --toolchain "$PWD/cmake/aarch64-linux-gnu.cmake" \
   "-DQUELMAR_ARM64_SYSROOT=$sysroot" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELMAR_TESTS=OFF -DQUELMAR_BENCH=OFF \
   -DQT_HOST_PATH=/usr "-DQT_HOST_PATH_CMAKE_DIR=$host_cmake" "-DQt6LinguistTools_DIR=$host_cmake/Qt6LinguistTools" \
   -DQUELMAR_DEB_ARCHITECTURE=arm64 -DQUELMAR_DEB_LIBRARY_DEPENDS= >"$log"
+echo "$sysroot" >"$out/sysroot"
 cmake --build "$out" -j "$jobs" >>"$log" 2>&1 || { tail -40 "$log"; fail "the cross-build ($log)"; }
 ! grep -q 'warning:' "$log" || fail "the cross-build has warnings ($log)"
 

@@ -2,8 +2,8 @@
 # Installs what is missing, builds everything and runs every test: the whole
 # suite (GUI tests under Xvfb), then the model and tool tests once more with
 # AddressSanitizer and UndefinedBehaviorSanitizer; then the model and the trace
-# tool on aarch64, riscv64 and armhf (scripts/cross-cpus.sh); last, the
-# Windows build under Wine.
+# tool on other CPUs (scripts/cross-cpus.sh) and the whole program for arm64
+# (scripts/arm64.sh); last, the Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -18,6 +18,10 @@ done
 
 # The model and the trace tool on other CPUs, against the x86-64 build.
 bash scripts/cross-cpus.sh build
+
+# The whole program for arm64: built, packed as a .deb and started under
+# qemu-aarch64 (scripts/arm64.sh; its sysroot is cached like Qt for MinGW).
+bash scripts/arm64.sh build
 
 # The Windows build: cross-built with MinGW-w64, tested under Wine, packed
 # (scripts/windows.sh; Qt for MinGW is built once per machine, then cached).
