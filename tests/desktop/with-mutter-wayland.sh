@@ -17,7 +17,8 @@ chmod 700 "$runtime"
 export XDG_RUNTIME_DIR=$runtime HOME=$runtime
 mutter --wayland --headless --virtual-monitor 1024x768 >"$runtime/mutter.log" 2>&1 &
 compositor=$!
-trap 'kill "$compositor" 2>/dev/null || true; wait "$compositor" 2>/dev/null || true; rm -rf "$runtime"' EXIT
+source "$(dirname "$0")/stop.sh"
+trap 'stop_processes "$compositor"; rm -rf "$runtime"' EXIT
 
 display=""
 for _ in $(seq 200); do

@@ -24,7 +24,8 @@ if [ "$monitors" = 1 ]; then
 fi
 
 config=$(mktemp -d)
-trap 'kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true; rm -rf "$config"' EXIT
+source "$(dirname "$0")/stop.sh"
+trap 'stop_processes "$wm"; rm -rf "$config"' EXIT
 XDG_CONFIG_HOME=$config openbox --sm-disable >"$config/openbox.log" 2>&1 &
 wm=$!
 for _ in $(seq 100); do

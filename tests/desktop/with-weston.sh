@@ -23,7 +23,8 @@ options=(--backend=headless-backend.so --socket="$socket" --width=1024 --height=
 [ "$xwayland" = 1 ] && options+=(--xwayland)
 weston "${options[@]}" >"$runtime/weston.log" 2>&1 &
 compositor=$!
-trap 'kill "$compositor" 2>/dev/null || true; wait "$compositor" 2>/dev/null || true; rm -rf "$runtime"' EXIT
+source "$(dirname "$0")/stop.sh"
+trap 'stop_processes "$compositor"; rm -rf "$runtime"' EXIT
 
 for _ in $(seq 100); do
   [ -S "$runtime/$socket" ] && { [ "$xwayland" = 0 ] || grep -q 'xserver listening on display' "$runtime/weston.log"; } && break

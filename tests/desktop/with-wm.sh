@@ -44,9 +44,9 @@ fi
 
 home=$(mktemp -d)
 pids=()
+source "$(dirname "$0")/stop.sh"
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  stop_processes "${pids[@]}"
   rm -rf "$home"
 }
 trap cleanup EXIT
