@@ -13,11 +13,16 @@ inline constexpr int GridStride = PotentialGrid::Rows;  // one column of a grid 
 
 // The reference update of one point: the four neighbours summed in the
 // reference's order with a 64-bit significand, rounded to double when stored.
-inline void Update(double* p) { *p = QuarterSum(p[-GridStride], p[GridStride], p[-1], p[1]); }
+// (Sum is another form of it only in the benchmarks.)
+template <auto Sum = QuarterSum>
+inline void Update(double* p) {
+  *p = Sum(p[-GridStride], p[GridStride], p[-1], p[1]);
+}
 
 // The points (c, j) of the columns first to last with (c - first) + (j - 1)
 // == x and 1 <= j <= rows, in a grid laid out as PotentialGrid::Cells. They
 // depend only on diagonals x - 1 and x + 1.
+template <auto Sum = QuarterSum>
 inline void SweepDiagonal(double* cells, int first, int last, int rows, int x) {
   const int c0 = std::max(first, first + x - rows + 1);
   const int c1 = std::min(last, first + x);
@@ -26,10 +31,10 @@ inline void SweepDiagonal(double* cells, int first, int last, int rows, int x) {
   double* p = cells + c0 * GridStride + (x - (c0 - first) + 1);
   double* q = cells + c1 * GridStride + (x - (c1 - first) + 1);
   for (; p < q; p += GridStride - 1, q -= GridStride - 1) {
-    Update(p);
-    Update(q);
+    Update<Sum>(p);
+    Update<Sum>(q);
   }
-  if (p == q) Update(p);
+  if (p == q) Update<Sum>(p);
 }
 
 }  // namespace quelmar
