@@ -59,48 +59,32 @@ inline Unpacked AddUnpacked(Unpacked a, Unpacked b) {
 }  // namespace soft
 
 // The common case in a smooth field: four normal doubles (or zeros) whose
-// exponents lie within 8 of each other. Their exact sum then fits in 63
-// bits, so every partial sum is exact in the 64-bit significand and the
-// quotient is rounded once, to double. False when the case does not apply.
+// exponents lie within 8 of each other, the largest at least 2^-960. Scaled
+// by a power of two, each is then an integer below 2^61 and their exact sum
+// fits in 63 bits, so every partial sum is exact in the 64-bit significand
+// and the quotient is rounded once, to double: the CPU's own conversion of
+// that integer to double does the rounding (to nearest, ties to even), and
+// the scale back, a power of two into the normal range, is exact. Four
+// zeros are their own case: the sum is -0 only if all four are.
+// False when the case does not apply.
 inline bool ExactQuarterSum(const std::uint64_t (&bits)[4], double& result) {
-  constexpr std::uint64_t fraction = (std::uint64_t{1} << 52) - 1, unit = std::uint64_t{1} << 52;
-  int field[4];
-  for (int k = 0; k < 4; ++k) field[k] = static_cast<int>((bits[k] >> 52) & 0x7ff);
-  const int top = std::max(std::max(field[0], field[1]), std::max(field[2], field[3]));
-  if (top == 0x7ff || top == 0) return false;  // an infinity or NaN; only zeros and subnormals
-  const int low = top - 8;
-  bool outside = false;
-  std::uint64_t total = 0;  // two's complement; it wraps only for a sum given up below
-  for (int k = 0; k < 4; ++k) {
-    const std::uint64_t v = bits[k];
-    const bool zero = (v << 1) == 0;
-    // A subnormal, or a term too small for the 63 bits.
-    const bool out = !zero && (field[k] < low || field[k] == 0);
-    outside |= out;
-    const std::uint64_t m = zero || out ? 0 : ((v & fraction) | unit) << (field[k] - low);
-    const std::uint64_t negative = 0 - (v >> 63);
-    total += (m ^ negative) - negative;
-  }
-  if (outside) return false;
-  const std::int64_t sum = static_cast<std::int64_t>(total);
-  if (sum == 0) {
-    result = 0.0;  // a cancelled sum is +0 in round-to-nearest
+  constexpr std::uint64_t magnitude = ~(std::uint64_t{1} << 63);
+  const std::uint64_t a = bits[0] & magnitude, b = bits[1] & magnitude, c = bits[2] & magnitude,
+                      d = bits[3] & magnitude;
+  const std::uint64_t largest = std::max(std::max(a, b), std::max(c, d));  // a NaN above an infinity
+  const std::uint64_t field = largest >> 52;
+  if (field - 63 > 0x7fe - 63) {  // zeros only, the largest too small, or an infinity or a NaN
+    if (largest != 0) return false;
+    result = std::bit_cast<double>(bits[0] & bits[1] & bits[2] & bits[3]);
     return true;
   }
-  const std::uint64_t sign = static_cast<std::uint64_t>(sum) & (std::uint64_t{1} << 63);
-  const std::uint64_t magnitude =
-      sum < 0 ? 0 - static_cast<std::uint64_t>(sum) : static_cast<std::uint64_t>(sum);
-  // magnitude × 2^(low − 1075 − 2) is the quotient; its leading bit:
-  const int leading = 63 - std::countl_zero(magnitude);
-  const int exponent = leading + low - 1077;
-  const int drop = leading - 52;
-  if (exponent < -1022 || drop <= 0) return false;  // a subnormal quotient, or a deep cancellation
-  const std::uint64_t kept = magnitude >> drop, rest = magnitude & ((std::uint64_t{1} << drop) - 1),
-                      half = std::uint64_t{1} << (drop - 1);
-  const std::uint64_t mantissa = kept + ((rest > half) | ((rest == half) & kept & 1));
-  // The mantissa's leading bit adds one to the exponent field, and a carry
-  // out of it one more, as it should.
-  result = std::bit_cast<double>(sign | ((static_cast<std::uint64_t>(exponent + 1022) << 52) + mantissa));
+  // A non-zero term below 2^(field - 8 - 1023) would not be an integer.
+  const std::uint64_t least = ((field - 8) << 52) - 1;
+  if ((a - 1 < least) | (b - 1 < least) | (c - 1 < least) | (d - 1 < least)) return false;
+  const double up = std::bit_cast<double>((2106 - field) << 52);  // 2^(1083 - field)
+  std::int64_t sum = 0;
+  for (const std::uint64_t v : bits) sum += static_cast<std::int64_t>(std::bit_cast<double>(v) * up);
+  result = static_cast<double>(sum) * std::bit_cast<double>((field - 62) << 52);  // 2^(field - 1085)
   return true;
 }
 
