@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "model/Extended.h"
 #include "model/SoftExtended.h"
@@ -277,4 +278,39 @@ TEST(SoftExtended, QuarterSumMatchesItsOperators) {
 #endif
   }
   ExpectDigest(digest, 14129198363366137334u);
+}
+
+// Where the fused update's one-integer sum stops and the general path takes
+// over: a term at 2^-8 of the largest is summed with its last bit, one at
+// 2^-9 would lose it (here it decides a tie); and largest terms down to
+// where their scale to integers would no longer be a normal double, with
+// the sum cancelled to the last bit.
+TEST(SoftExtended, QuarterSumAtTheLimitsOfItsIntegerSum) {
+  const double lastBit = 1 + std::ldexp(1.0, -52);
+  struct Case {
+    double a, b, c, d;
+  };
+  std::vector<Case> cases = {
+      {1.0, std::ldexp(lastBit, -8), -1.0, std::ldexp(lastBit, -8)},
+      {1.0, std::ldexp(lastBit, -9), -1.0, std::ldexp(lastBit, -9)},
+      {-1.0, -std::ldexp(lastBit, -9), 1.0, -std::ldexp(lastBit, -9)},
+      {std::ldexp(lastBit, 1023), std::ldexp(lastBit, 1015), -std::ldexp(1.0, 1023), std::ldexp(1.0, 1015)},
+  };
+  for (int e = -955; e >= -970; --e) {
+    cases.push_back({std::ldexp(lastBit, e), -std::ldexp(1.0, e), 0.0, 0.0});
+    cases.push_back(
+        {std::ldexp(1.0, e), std::ldexp(lastBit, e - 9), -std::ldexp(1.0, e), std::ldexp(lastBit, e - 9)});
+    cases.push_back({std::ldexp(lastBit, e), std::ldexp(lastBit, e - 8), std::ldexp(-1.0, e - 3), 0.0});
+  }
+  for (const Case& k : cases) {
+    const double fused = SoftQuarterSum(k.a, k.b, k.c, k.d);
+    const double general = static_cast<double>((SoftExtended(k.a) + k.b + k.c + k.d) / 4);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(fused), std::bit_cast<std::uint64_t>(general))
+        << k.a << ' ' << k.b << ' ' << k.c << ' ' << k.d;
+#ifdef QUELMAR_NATIVE_EXTENDED
+    const double native = static_cast<double>((static_cast<long double>(k.a) + k.b + k.c + k.d) / 4);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(fused), std::bit_cast<std::uint64_t>(native))
+        << k.a << ' ' << k.b << ' ' << k.c << ' ' << k.d;
+#endif
+  }
 }
