@@ -39,7 +39,7 @@ bool Plausible(const QMargins& m, const QSize& client) {
 // manager that sizes the window itself (a tiling one), which is given up on
 // after a few requests, nor a later change of frame (a maximised window
 // loses its border) moves the window back. Elsewhere Qt's margins are
-// followed up to the first exposure.
+// followed up to the first exposure, and the frame checked a while after it.
 class FramePlacer : public QObject {
  public:
   // setClient gives the window its client bounds for the outer bounds and
@@ -65,14 +65,17 @@ class FramePlacer : public QObject {
     settle_.setSingleShot(true);
     settle_.setInterval(SettleMs);
     connect(&settle_, &QTimer::timeout, this, [this] {
-      if (Check()) Finish();
+      if (!server_)
+        CheckWithQt();
+      else if (Check())
+        Finish();
     });
   }
 
   void Place(OuterBounds bounds, const QMargins& frame, DeviceBounds inDevicePixels) {
     bounds_ = std::move(bounds);
     deviceBounds_ = std::move(inDevicePixels);
-    corrections_ = requests_ = polls_ = 0;
+    corrections_ = requests_ = polls_ = qtChecks_ = 0;
     shift_ = QPoint();
     asked_ = QRect();
     matched_.reset();
@@ -83,7 +86,7 @@ class FramePlacer : public QObject {
       poll_.start();
       soon_.start();
     } else if (window_.isExposed()) {
-      Finish();  // already on screen: Qt's margins are known
+      settle_.start();  // already on screen: no exposure comes
     }
   }
 
@@ -102,7 +105,7 @@ class FramePlacer : public QObject {
         ++corrections_;
         Apply(actual);
       }
-      if (onScreen) Finish();
+      if (onScreen) settle_.start();
     }
     return QObject::eventFilter(watched, event);
   }
@@ -115,6 +118,7 @@ class FramePlacer : public QObject {
   static constexpr int MaxPolls = 50;
   static constexpr int SettleMs = 400;
   static constexpr int AnswerMs = 600;
+  static constexpr int MaxQtChecks = 3;
 
   // No margins at all, where a frame was expected, is a window not framed
   // yet (or no longer, while hidden).
@@ -192,6 +196,26 @@ class FramePlacer : public QObject {
     return false;
   }
 
+  // Without the server's figures, Qt's a while after the window is on
+  // screen, put right twice at most: a window system can frame a window
+  // only after showing it (Windows under Wine does).
+  void CheckWithQt() {
+    const QMargins actual = window_.frameMargins();
+    if (!window_.isExposed() || !Usable(actual)) {
+      if (++qtChecks_ < MaxQtChecks)
+        settle_.start();
+      else
+        Finish();
+      return;
+    }
+    if ((actual == used_ && window_.frameGeometry() == bounds_(actual)) || ++qtChecks_ >= MaxQtChecks) {
+      Finish();
+      return;
+    }
+    Apply(actual);
+    settle_.start();
+  }
+
   // The outer frame wanted, in device pixels, for the frame as it is.
   QRect Target(const ServerFrame& now) const {
     return deviceBounds_ ? deviceBounds_(now.Extents, now.Client.size()) : target_;
@@ -229,6 +253,7 @@ class FramePlacer : public QObject {
   int corrections_ = 0;
   int requests_ = 0;
   int polls_ = 0;
+  int qtChecks_ = 0;
   QElapsedTimer answer_;
   QTimer soon_, poll_, settle_;
 };
