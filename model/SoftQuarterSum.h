@@ -88,6 +88,51 @@ inline bool ExactQuarterSum(const std::uint64_t (&bits)[4], double& result) {
   return true;
 }
 
+// The same for the updates of N neighbouring points of one anti-diagonal at
+// once, the k-th of (lower[k], upper[k + 1], lower[k + 1], upper[k]): the
+// points of the diagonals below and above, each a neighbour of two points.
+// One scale serves them all, so that each neighbour is converted once.
+// False when the case does not apply to all of them, or a sum cancels to
+// zero (whose sign the general path gives).
+template <int N>
+inline bool ExactQuarterSums(const std::uint64_t (&lower)[N + 1], const std::uint64_t (&upper)[N + 1],
+                             double (&result)[N]) {
+  constexpr std::uint64_t sign = std::uint64_t{1} << 63;
+  const auto zeroSum = [&](int k) {
+    return std::bit_cast<double>(lower[k] & upper[k + 1] & lower[k + 1] & upper[k] & sign);
+  };
+  std::uint64_t largest = 0, smallest = ~std::uint64_t{0};
+  for (int k = 0; k <= N; ++k) {
+    // Twice the magnitudes: with the sign shifted out they keep their order,
+    // a NaN above an infinity.
+    const std::uint64_t l = lower[k] << 1, u = upper[k] << 1;
+    largest = std::max(largest, std::max(l, u));
+    smallest = std::min(smallest, std::min(l - 1, u - 1));  // a zero wraps to the top
+  }
+  const std::uint64_t field = largest >> 53;
+  if (field - 63 > 0x7fe - 63) {  // zeros only, the largest too small, or an infinity or a NaN
+    if (largest != 0) return false;
+    for (int k = 0; k < N; ++k) result[k] = zeroSum(k);
+    return true;
+  }
+  // A non-zero term below 2^(field - 8 - 1023) would not be an integer.
+  if (smallest < ((field - 8) << 53) - 1) return false;
+  const double up = std::bit_cast<double>((2106 - field) << 52);  // 2^(1083 - field)
+  const double down = std::bit_cast<double>((field - 62) << 52);  // 2^(field - 1085)
+  std::int64_t l[N + 1], u[N + 1];
+  for (int k = 0; k <= N; ++k) {
+    l[k] = static_cast<std::int64_t>(std::bit_cast<double>(lower[k]) * up);
+    u[k] = static_cast<std::int64_t>(std::bit_cast<double>(upper[k]) * up);
+  }
+  bool cancelled = false;
+  for (int k = 0; k < N; ++k) {
+    const std::int64_t sum = l[k] + u[k + 1] + l[k + 1] + u[k];
+    cancelled |= sum == 0;
+    result[k] = static_cast<double>(sum) * down;
+  }
+  return !cancelled;
+}
+
 // Sums with an infinity or a NaN, which an infinite voltage spreads over the
 // whole grid: the finite terms no longer matter. Loading quiets every NaN;
 // of two quiet NaNs x87 keeps the larger significand, then the positive

@@ -280,11 +280,32 @@ TEST(SoftExtended, QuarterSumMatchesItsOperators) {
   ExpectDigest(digest, 14129198363366137334u);
 }
 
+namespace {
+
+// A fused update's result against the operators it stands for, and against
+// x87 where there is one.
+::testing::AssertionResult SameAsOperators(double got, double a, double b, double c, double d) {
+  const double general = static_cast<double>((SoftExtended(a) + b + c + d) / 4);
+#ifdef QUELMAR_NATIVE_EXTENDED
+  const double native = static_cast<double>((static_cast<long double>(a) + b + c + d) / 4);
+#else
+  const double native = general;
+#endif
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(got);
+  if (bits == std::bit_cast<std::uint64_t>(general) && bits == std::bit_cast<std::uint64_t>(native))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << std::hexfloat << a << ' ' << b << ' ' << c << ' ' << d << ": "
+                                       << got << ", the operators " << general << ", x87 " << native;
+}
+
+}  // namespace
+
 // Where the fused update's one-integer sum stops and the general path takes
 // over: a term at 2^-8 of the largest is summed with its last bit, one at
 // 2^-9 would lose it (here it decides a tie); and largest terms down to
 // where their scale to integers would no longer be a normal double, with
-// the sum cancelled to the last bit.
+// the sum cancelled to the last bit. For one point, and for points sharing
+// their neighbours.
 TEST(SoftExtended, QuarterSumAtTheLimitsOfItsIntegerSum) {
   const double lastBit = 1 + std::ldexp(1.0, -52);
   struct Case {
@@ -303,14 +324,68 @@ TEST(SoftExtended, QuarterSumAtTheLimitsOfItsIntegerSum) {
     cases.push_back({std::ldexp(lastBit, e), std::ldexp(lastBit, e - 8), std::ldexp(-1.0, e - 3), 0.0});
   }
   for (const Case& k : cases) {
-    const double fused = SoftQuarterSum(k.a, k.b, k.c, k.d);
-    const double general = static_cast<double>((SoftExtended(k.a) + k.b + k.c + k.d) / 4);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(fused), std::bit_cast<std::uint64_t>(general))
-        << k.a << ' ' << k.b << ' ' << k.c << ' ' << k.d;
-#ifdef QUELMAR_NATIVE_EXTENDED
-    const double native = static_cast<double>((static_cast<long double>(k.a) + k.b + k.c + k.d) / 4);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(fused), std::bit_cast<std::uint64_t>(native))
-        << k.a << ' ' << k.b << ' ' << k.c << ' ' << k.d;
-#endif
+    EXPECT_TRUE(SameAsOperators(SoftQuarterSum(k.a, k.b, k.c, k.d), k.a, k.b, k.c, k.d));
+    // The same four as the neighbours of points along a diagonal, summed
+    // with one scale.
+    const std::uint64_t a = std::bit_cast<std::uint64_t>(k.a), b = std::bit_cast<std::uint64_t>(k.b),
+                        c = std::bit_cast<std::uint64_t>(k.c), d = std::bit_cast<std::uint64_t>(k.d);
+    const std::uint64_t lower[] = {a, c, a, c, a}, upper[] = {d, b, d, b, d};
+    double shared[4];
+    if (!ExactQuarterSums<4>(lower, upper, shared)) continue;
+    for (int p = 0; p < 4; ++p) {
+      EXPECT_TRUE(SameAsOperators(shared[p], std::bit_cast<double>(lower[p]),
+                                  std::bit_cast<double>(upper[p + 1]), std::bit_cast<double>(lower[p + 1]),
+                                  std::bit_cast<double>(upper[p])));
+    }
+  }
+}
+
+// The updates of neighbouring points of a diagonal, summed with one scale:
+// neighbours of one size, spread over up to 2^9 (beyond the integer sum's
+// reach), cancelling (a neighbour the negative of the one before) and zeros
+// of both signs, about 1, either side of where the scale stops being a
+// normal double, and near the largest double.
+TEST(SoftExtended, SharedQuarterSumsMatchTheirOperators) {
+  std::mt19937_64 random(5);
+  const int sizes[] = {0, -955, -962, 1013};
+  int shared = 0;
+  for (int n = 0; n < Cases / 4; ++n) {
+    const int size = sizes[n % 4];
+    double lower[5], upper[5], previous = 1;
+    for (double* side : {lower, upper}) {
+      for (int k = 0; k < 5; ++k) {
+        // Significands of 52 bits, some ending in zeros (exact ties).
+        const std::uint64_t bits = random(), pick = bits % 16;
+        const std::uint64_t magnitude =
+            ((bits >> 12) | (std::uint64_t{1} << 51)) & ~((std::uint64_t{1} << ((bits >> 4) % 8 * 6)) - 1);
+        const double m = static_cast<double>(magnitude) * ((bits >> 7) & 1 ? -1 : 1);
+        side[k] = pick == 0 || n % 50 == 0 ? ((bits >> 8) & 1 ? 0.0 : -0.0)
+                  : pick == 1              ? -previous
+                                           : std::ldexp(m, size - 51 - static_cast<int>((bits >> 9) % 10));
+        previous = side[k];
+      }
+    }
+    std::uint64_t lowerBits[5], upperBits[5];
+    for (int k = 0; k < 5; ++k) {
+      lowerBits[k] = std::bit_cast<std::uint64_t>(lower[k]);
+      upperBits[k] = std::bit_cast<std::uint64_t>(upper[k]);
+    }
+    double result[4];
+    if (!ExactQuarterSums<4>(lowerBits, upperBits, result)) continue;
+    ++shared;
+    for (int k = 0; k < 4; ++k)
+      ASSERT_TRUE(SameAsOperators(result[k], lower[k], upper[k + 1], lower[k + 1], upper[k]));
+  }
+  // Enough of them take the shared path to count.
+  EXPECT_GT(shared, Cases / 40);
+
+  // A point whose neighbours are all -0, beside points whose are not: its
+  // sum is -0, which the integer sum cannot tell (the general path can).
+  const std::uint64_t minusZero = std::bit_cast<std::uint64_t>(-0.0), one = std::bit_cast<std::uint64_t>(1.0);
+  const std::uint64_t lowerBits[] = {minusZero, minusZero, one, one, one},
+                      upperBits[] = {minusZero, minusZero, one, one, one};
+  double result[4] = {};
+  if (ExactQuarterSums<4>(lowerBits, upperBits, result)) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(result[0]), minusZero);
   }
 }
