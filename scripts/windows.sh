@@ -18,7 +18,9 @@ build=$(cd "$build" && pwd)
 start=$(date +%s)
 stage() { echo "Windows: $1 after $(($(date +%s) - start)) s"; }
 
-qt=$(bash scripts/windows-qt.sh | tee /dev/stderr | tail -1)
+# Its output is shown as it comes, its last line is Qt's folder. (Not tee
+# /dev/stderr: that reopens a log file that stderr goes to and truncates it.)
+qt=$(bash scripts/windows-qt.sh | tee >(cat >&2) | tail -1)
 stage "Qt ready"
 
 cmake -S . -B "$build/win" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
