@@ -23,15 +23,17 @@ inline void Update(double* p) {
 }
 
 // Whether Sum is the software type's update, which shares the work of
-// neighbouring points of a diagonal.
+// neighbouring points of a diagonal. (Matched as a template argument: with
+// AddressSanitizer GCC takes no comparison of function addresses as a
+// constant expression.)
 template <auto Sum>
-constexpr bool SharesNeighbours() {
-#ifdef QUELMAR_NATIVE_EXTENDED
-  return Sum == &SoftQuarterSum;
-#else
-  return Sum == &SoftQuarterSum || Sum == &QuarterSum;
+inline constexpr bool SharesNeighbours = false;
+template <>
+inline constexpr bool SharesNeighbours<&SoftQuarterSum> = true;
+#ifndef QUELMAR_NATIVE_EXTENDED
+template <>
+inline constexpr bool SharesNeighbours<&QuarterSum> = true;
 #endif
-}
 
 // The updates of the points p, p + step, ... p + (Points - 1) * step of one
 // diagonal, their neighbours shared; each on its own where that does not
@@ -63,7 +65,7 @@ inline void SweepDiagonal(double* cells, int first, int last, int rows, int x) {
   // runs on into points of this block rather than past its edges.
   double* p = cells + c0 * GridStride + (x - (c0 - first) + 1);
   double* q = cells + c1 * GridStride + (x - (c1 - first) + 1);
-  if constexpr (SharesNeighbours<Sum>()) {
+  if constexpr (SharesNeighbours<Sum>) {
     // Four points at a time from each end: two gained less, eight were slower.
     constexpr int points = 4;
     constexpr std::ptrdiff_t step = GridStride - 1;
