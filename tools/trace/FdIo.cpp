@@ -70,7 +70,9 @@ void FdWriter::Write(std::string_view piece) {
   if (closed_) Fail(EBADF, 0, {});
   if (piece.size() >= BufferBytes) {
     // A large piece goes out from where it lies, after the ones before it.
-    Flush();
+    // Not through an empty flush: that would mark nothing pending, or stop,
+    // before this piece is out, and a table file could be left empty.
+    if (!buf_.empty()) Flush();
     NothingPending.store(false);
     const std::size_t end = piece.size();
     Send(piece, {&end, 1});
