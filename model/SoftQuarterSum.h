@@ -56,6 +56,11 @@ inline Unpacked AddUnpacked(Unpacked a, Unpacked b) {
   return {m, exponent, s.sign};
 }
 
+// For a largest term of exponent field `field`: the power of two that makes
+// every term within 2^8 of it an integer below 2^61, 2^(1083 - field), and
+// the one that scales their sum back and divides it by 4, 2^(field - 1085).
+inline double ScaleToIntegers(std::uint64_t field) { return std::bit_cast<double>((2106 - field) << 52); }
+inline double ScaleBackQuarter(std::uint64_t field) { return std::bit_cast<double>((field - 62) << 52); }
 }  // namespace soft
 
 // The common case in a smooth field: four normal doubles (or zeros) whose
@@ -81,10 +86,10 @@ inline bool ExactQuarterSum(const std::uint64_t (&bits)[4], double& result) {
   // A non-zero term below 2^(field - 8 - 1023) would not be an integer.
   const std::uint64_t least = ((field - 8) << 52) - 1;
   if ((a - 1 < least) | (b - 1 < least) | (c - 1 < least) | (d - 1 < least)) return false;
-  const double up = std::bit_cast<double>((2106 - field) << 52);  // 2^(1083 - field)
+  const double up = soft::ScaleToIntegers(field);
   std::int64_t sum = 0;
   for (const std::uint64_t v : bits) sum += static_cast<std::int64_t>(std::bit_cast<double>(v) * up);
-  result = static_cast<double>(sum) * std::bit_cast<double>((field - 62) << 52);  // 2^(field - 1085)
+  result = static_cast<double>(sum) * soft::ScaleBackQuarter(field);
   return true;
 }
 
@@ -117,8 +122,7 @@ inline bool ExactQuarterSums(const std::uint64_t (&lower)[N + 1], const std::uin
   }
   // A non-zero term below 2^(field - 8 - 1023) would not be an integer.
   if (smallest < ((field - 8) << 53) - 1) return false;
-  const double up = std::bit_cast<double>((2106 - field) << 52);  // 2^(1083 - field)
-  const double down = std::bit_cast<double>((field - 62) << 52);  // 2^(field - 1085)
+  const double up = soft::ScaleToIntegers(field), down = soft::ScaleBackQuarter(field);
   std::int64_t l[N + 1], u[N + 1];
   for (int k = 0; k <= N; ++k) {
     l[k] = static_cast<std::int64_t>(std::bit_cast<double>(lower[k]) * up);
